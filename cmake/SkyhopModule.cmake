@@ -1,0 +1,30 @@
+# Warnings for our own code only; third-party headers come in as system includes.
+add_library(skyhop_warnings INTERFACE)
+target_compile_options(skyhop_warnings INTERFACE -Wall -Wextra -Wpedantic
+  $<$<BOOL:${SKYHOP_WERROR}>:-Werror>)
+if(SKYHOP_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# skyhop_module(NAME [DEPS public-libs...] [PRIVATE_DEPS libs...])
+# A static library from every .cpp in the calling folder (and its detail/).
+function(skyhop_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE skyhop_warnings ${M_PRIVATE_DEPS})
+endfunction()
+
+# skyhop_test(NAME LIBS libs... [SOURCES files...]) — one GoogleTest executable;
+# with no SOURCES, every *Test.cpp in the calling folder.
+function(skyhop_test name)
+  cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock skyhop_warnings)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,97 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace sky {
+
+class Entity;
+class Transform;
+class Collider;   // engine/physics
+struct Collision; // engine/physics
+
+// A piece of behaviour or data on an entity. The engine calls the lifecycle
+// hooks in the order the engine contract gives (Awake, OnEnable, Start,
+// FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy); editor-set fields
+// are public members that a scene builder fills before Awake runs.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Entity& entity() const { return *entity_; }
+    Transform& transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and on an entity that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Routines belong to this component: they stop when its entity is
+    // deactivated or destroyed, or on StopCoroutine / StopAllCoroutines;
+    // disabling the component alone does not stop them. Starting one on an
+    // inactive entity logs a warning and does nothing.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine c);
+    void StopAllCoroutines();
+
+    // Delayed calls by registered name, after `delay` seconds of game time.
+    // They go on while the component is disabled and end when it is destroyed.
+    void Invoke(std::string_view name, float delay);
+    void InvokeRepeating(std::string_view name, float delay, float rate);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Application hooks.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Contact hooks, delivered after each physics step (engine/physics).
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collision& /*collision*/) {}
+    virtual void OnCollisionExit(Collision& /*collision*/) {}
+
+    // A name for logs and the driver's dump; the class name by default.
+    virtual std::string TypeName() const;
+
+protected:
+    // Makes `fn` callable through Invoke("name", …).
+    void RegisterInvokable(std::string name, std::function<void()> fn);
+
+private:
+    friend class Engine;
+    friend class Entity;
+    Entity* entity_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
+    bool isTransform_ = false;
+    std::unordered_map<std::string, std::function<void()>> invokables_;
+};
+
+}  // namespace sky

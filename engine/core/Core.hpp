@@ -1,0 +1,15 @@
+#pragma once
+// Everything a game component usually needs from the engine core.
+#include "engine/core/Component.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Entity.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/math/Color.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/math/Vector2.hpp"
+#include "engine/math/Vector3.hpp"

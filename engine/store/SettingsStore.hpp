@@ -1,0 +1,68 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sky {
+
+// What happened when the store was opened, so the menus can tell the player.
+enum class StoreOpenResult {
+    Opened,           // the file was read as it was
+    Created,          // no file yet: a fresh store
+    RestoredBackup,   // the file was unreadable; it was moved aside and the newest good backup restored
+    StartedFresh,     // the file was unreadable and no good backup existed; it was moved aside
+    Unavailable,      // the folder cannot be written: values live in memory only
+};
+
+// The persistent key-value store: int, float and string values under string
+// keys, kept in an SQLite file. Reads come from memory; a write that changes a
+// value is committed at once (WAL, synchronous NORMAL), so a kill or a crash
+// loses nothing that was set. Save() checkpoints and refreshes a backup copy
+// (at most once a minute).
+//
+// Type rule: each key holds one value of one type. A write replaces the value
+// and its type. Reading a key as another type than it holds returns the
+// caller's default, exactly as if the key were absent (HasKey still says yes).
+class SettingsStore {
+public:
+    // Opens (or creates) `dir/settings.db`; never writes defaults over a file
+    // that could not be read.
+    explicit SettingsStore(const std::filesystem::path& dir);
+    // A store that lives in memory only (nothing on disk).
+    SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Checkpoints the log into the main file and refreshes the backup when
+    // the last one is older than a minute (or `force`).
+    void Save(bool forceBackup = false);
+
+    StoreOpenResult openResult() const;
+    // A sentence for the player when something was recovered, else empty.
+    std::string recoveryMessage() const;
+    const std::filesystem::path& path() const;
+    static constexpr int kSchemaVersion = 1;
+
+    // The store the running game uses (set by the runner and by TestWorld).
+    static SettingsStore& Active();
+    static SettingsStore* TryActive();
+    static void SetActive(SettingsStore* store);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sky
