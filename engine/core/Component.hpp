@@ -77,6 +77,8 @@ public:
 
     // A name for logs and the driver's dump; the class name by default.
     virtual std::string TypeName() const;
+    // One line of state for the driver's dump (a label's text, a slider's value…).
+    virtual std::string DebugInfo() const { return {}; }
 
 protected:
     // Makes `fn` callable through Invoke("name", …).
