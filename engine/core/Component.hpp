@@ -93,6 +93,8 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool isTransform_ = false;
+    bool startQueued_ = false;
+    bool dead_ = false;  // destroyed this frame, waiting to be freed
     std::unordered_map<std::string, std::function<void()>> invokables_;
 };
 

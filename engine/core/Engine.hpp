@@ -97,9 +97,14 @@ private:
     friend class SceneManager;
     friend struct Coroutine;
     friend Entity* Instantiate(const Template&, Vector3, Quaternion, Entity*);
+    friend Entity* Instantiate(const Template&, Entity*);
     friend void Destroy(Entity*, float);
     friend void Destroy(Component*, float);
     friend void DontDestroyOnLoad(Entity*);
+
+    Entity* Spawn(const Template& t, Entity* parent, const Vector3* position, const Quaternion* rotation);
+    void RequestDestroy(Entity* e, Component* c, float delay);
+    void Keep(Entity* e);
 
     struct RoutineState;
     struct InvokeState;

@@ -83,6 +83,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool dead_ = false;
 };
 
 // ---- templates ----
@@ -99,8 +100,7 @@ T* Entity::AddComponent(A&&... args) {
 template <class T>
 T* Entity::GetComponent() const {
     for (auto& c : components_)
-        if (c->destroyRequested() == false)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
@@ -108,8 +108,7 @@ template <class T>
 std::vector<T*> Entity::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (!c->destroyRequested())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }
 

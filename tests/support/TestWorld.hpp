@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/store/SettingsStore.hpp"
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/Engine.hpp"
@@ -10,8 +13,6 @@
 #include "engine/core/Time.hpp"
 
 namespace sky {
-
-class SettingsStore;
 
 // A fresh engine for one test: simulated clock, captured log, a temporary
 // data folder (and store, on first use), input and device state reset.
@@ -45,6 +46,10 @@ public:
     void LoadScenes(std::vector<SceneEntry> scenes, int first = 0);
 
 private:
+    void ReleaseStore() {
+        if (store_) ReleaseStoreImpl();
+    }
+    void ReleaseStoreImpl();
     std::shared_ptr<SimulatedClock> clock_;
     std::unique_ptr<Engine> engine_;
     LogCapture log_;
