@@ -25,6 +25,12 @@ enum class StoreOpenResult {
 // Type rule: each key holds one value of one type. A write replaces the value
 // and its type. Reading a key as another type than it holds returns the
 // caller's default, exactly as if the key were absent (HasKey still says yes).
+// Values are never validated: any int, any float (bit for bit, NaN and -0
+// included) and any string (embedded NULs included) reads back as written.
+//
+// A file whose schema version is newer than this build knows is read as it is
+// and never written (its values are kept, changes live in memory for the run).
+// Main thread only.
 class SettingsStore {
 public:
     // Opens (or creates) `dir/settings.db`; never writes defaults over a file
@@ -53,6 +59,9 @@ public:
     // A sentence for the player when something was recovered, else empty.
     std::string recoveryMessage() const;
     const std::filesystem::path& path() const;
+    // False when changes stay in memory only: a memory store, an unusable
+    // folder or file, or a file of a newer schema version.
+    bool persistent() const;
     static constexpr int kSchemaVersion = 1;
 
     // The store the running game uses (set by the runner and by TestWorld).

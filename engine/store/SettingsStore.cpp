@@ -1,0 +1,742 @@
+#include "engine/store/SettingsStore.hpp"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/store/detail/Schema.hpp"
+
+namespace sky {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "settings.db";
+constexpr auto kBackupInterval = std::chrono::minutes(1);
+// Only one game runs at a time; a short wait covers a second copy started by
+// mistake without freezing a frame for long.
+constexpr int kBusyTimeoutMs = 200;
+
+// The numbers in the type column are part of the file format.
+enum class ValueType : int { Int = 1, Float = 2, String = 3 };
+
+using Value = std::variant<int, float, std::string>;
+
+ValueType TypeOf(const Value& value) {
+    switch (value.index()) {
+        case 0: return ValueType::Int;
+        case 1: return ValueType::Float;
+        default: return ValueType::String;
+    }
+}
+
+// Floats compare by their bits, so writing -0 over 0 (or a NaN) is a change
+// and writing the same NaN again is not.
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+struct DbClose {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbClose>;
+struct StmtFinalize {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+constexpr std::string_view kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Codes that say the file itself is bad, as opposed to busy, full or not
+// permitted: only these send a file aside.
+bool MeansDamaged(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    if (db && sqlite3_errcode(db) != SQLITE_OK) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+struct Check {
+    bool ok = true;
+    int rc = SQLITE_OK;
+    std::string what;  // completes "<file> ..." for the log
+};
+
+Check QuickCheck(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) {
+        bool notDb = (rc & 0xff) == SQLITE_NOTADB;
+        return {false, rc, fmt::format("{} ({})", notDb ? "is not a database" : "cannot be read", ErrorText(db, rc))};
+    }
+    rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
+        std::string first = text ? reinterpret_cast<const char*>(text) : "";
+        if (first == "ok") return {};
+        return {false, SQLITE_CORRUPT, fmt::format("fails its integrity check ({})", first)};
+    }
+    return {false, rc, fmt::format("cannot be checked ({})", ErrorText(db, rc))};
+}
+
+// Copies a whole database with SQLite's online backup, so a copy taken while
+// the game writes is still consistent. The copy uses a rollback journal: it is
+// one self-contained file that opens read-only without a -shm beside it.
+int CopyDatabase(sqlite3* from, const fs::path& to, std::string& error) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(to.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    DbPtr dest(raw);
+    if (rc != SQLITE_OK) {
+        error = ErrorText(raw, rc);
+        return rc;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", from, "main");
+    if (!backup) {
+        rc = sqlite3_errcode(dest.get());
+        error = sqlite3_errmsg(dest.get());
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    }
+    rc = sqlite3_backup_step(backup, -1);
+    int finish = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errstr(rc);
+        return rc;
+    }
+    if (finish != SQLITE_OK) {
+        error = sqlite3_errmsg(dest.get());
+        return finish;
+    }
+    rc = Exec(dest.get(), "PRAGMA journal_mode=DELETE");
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(dest.get());
+        return rc;
+    }
+    rc = sqlite3_close(dest.release());
+    if (rc != SQLITE_OK) error = sqlite3_errstr(rc);
+    return rc;
+}
+
+void RemoveWithSidecars(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    for (std::string_view suffix : kSidecars) fs::remove(WithSuffix(path, suffix), ec);
+}
+
+SettingsStore* gActive = nullptr;
+
+}  // namespace
+
+struct SettingsStore::Impl {
+    fs::path dir;
+    fs::path file;
+    DbPtr db;  // declared before the statements, so they are finalized first
+    StmtPtr upsert;
+    StmtPtr erase;
+    StmtPtr eraseAll;
+    ValueMap values;
+    StoreOpenResult result = StoreOpenResult::Created;
+    std::string message;
+    bool persistent = false;
+    bool changedSinceBackup = true;  // the file may hold changes of a run that never saved
+    bool writesFailing = false;
+    // Changes that did not reach the file yet (the disk was full or locked);
+    // they go before any later write, so the file never runs ahead of them.
+    std::vector<std::string> pending;
+    bool pendingDeleteAll = false;
+
+    enum class Outcome { Ok, Missing, Damaged, Unusable };
+    struct Attempt {
+        Outcome outcome = Outcome::Ok;
+        std::string what;
+    };
+    // Set by OpenFile when the file reads but cannot be written.
+    std::string readOnlyReason;
+
+    void Open(const fs::path& folder);
+    Attempt OpenFile(bool create);
+    bool LoadValues(sqlite3* handle, Check& failure);
+    bool Prepare(sqlite3* handle, std::string& error);
+    void Recover(const std::string& what);
+    bool RestoreBackup(std::string& note);
+    void InMemoryOnly(const std::string& reason);
+    void Close();
+
+    void Set(std::string_view key, Value value);
+    void Changed(std::string_view key);
+    void ChangedAll();
+    int StoreKey(std::string_view key);
+    bool Flush();
+    void ReportWrite(int rc, std::string_view what);
+    void RefreshBackup(bool force);
+
+    fs::path BackupPath() const { return WithSuffix(file, ".bak"); }
+};
+
+void SettingsStore::Impl::Close() {
+    upsert.reset();
+    erase.reset();
+    eraseAll.reset();
+    db.reset();
+    persistent = false;
+}
+
+void SettingsStore::Impl::Open(const fs::path& folder) {
+    dir = folder;
+    file = folder / kFileName;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        InMemoryOnly(fmt::format("the folder {} cannot be created ({})", dir.string(),
+                                 ec ? ec.message() : "a file of that name is in the way"));
+        return;
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        InMemoryOnly(fmt::format("the folder {} cannot be written ({})", dir.string(), std::strerror(errno)));
+        return;
+    }
+
+    Attempt attempt = OpenFile(false);
+    if (attempt.outcome == Outcome::Missing) {
+        attempt = OpenFile(true);
+        if (attempt.outcome == Outcome::Ok) {
+            result = StoreOpenResult::Created;
+            Log::Info("Settings store: created {}", file.string());
+            return;
+        }
+        // A file we just made that fails: the folder is the trouble, not a save.
+        attempt.outcome = Outcome::Unusable;
+    }
+    switch (attempt.outcome) {
+        case Outcome::Ok:
+            if (!readOnlyReason.empty()) {
+                result = StoreOpenResult::Unavailable;
+                message = "Your progress can be read but not saved right now; changes will be lost when the game closes.";
+                Log::Error("Settings store: {} can be read but not written ({}); changes this run will not be saved",
+                           file.string(), readOnlyReason);
+            } else {
+                result = StoreOpenResult::Opened;
+                Log::Info("Settings store: opened {} ({} values)", file.string(), values.size());
+            }
+            return;
+        case Outcome::Damaged:
+            Recover(attempt.what);
+            return;
+        case Outcome::Missing:
+        case Outcome::Unusable:
+            InMemoryOnly(fmt::format("{} cannot be used ({})", file.string(), attempt.what));
+            return;
+    }
+}
+
+SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
+    Close();
+    values.clear();
+    readOnlyReason.clear();
+
+    if (!create) {
+        std::error_code ec;
+        fs::file_status status = fs::status(file, ec);
+        if (status.type() == fs::file_type::not_found) return {Outcome::Missing, ""};
+        if (fs::is_directory(status)) return {Outcome::Damaged, "is a directory, not a database file"};
+        if (!fs::is_regular_file(status)) return {Outcome::Damaged, "is not a regular file"};
+        std::uintmax_t size = fs::file_size(file, ec);
+        if (!ec && size == 0) return {Outcome::Damaged, "is empty (0 bytes)"};
+    }
+
+    sqlite3* raw = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    DbPtr handle(raw);
+    if (rc != SQLITE_OK) {
+        return {create ? Outcome::Unusable : Outcome::Damaged, fmt::format("cannot be opened ({})", ErrorText(raw, rc))};
+    }
+    sqlite3* h = handle.get();
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not fold its log into
+    // it: a damaged file goes aside together with its -wal exactly as found.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    auto failed = [](const Check& check) {
+        return Attempt{MeansDamaged(check.rc) ? Outcome::Damaged : Outcome::Unusable, check.what};
+    };
+
+    Check check = QuickCheck(h);
+    if (!check.ok) return failed(check);
+
+    int version = detail::ReadSchemaVersion(h);
+    if (version < 0) return failed({false, sqlite3_errcode(h), fmt::format("has no readable schema version ({})", sqlite3_errmsg(h))});
+
+    if (version > kSchemaVersion) {
+        // Written by a newer build: read what we understand, touch nothing.
+        Check loadFailure;
+        if (!LoadValues(h, loadFailure)) {
+            if (MeansDamaged(loadFailure.rc)) return failed(loadFailure);
+            values.clear();
+        }
+        Log::Warning("Settings store: {} has schema version {}, newer than this game's {}; read {} values from it, "
+                     "and changes this run will not be saved to it",
+                     file.string(), version, kSchemaVersion, values.size());
+        message = "Your progress was saved by a newer version of the game; changes made in this version will not be kept.";
+        sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        db = std::move(handle);
+        return {};
+    }
+
+    // WAL with synchronous NORMAL: a commit is one append to the log and no
+    // fsync, and a kill or a crash of the game still loses no commit.
+    sqlite3_stmt* walRaw = nullptr;
+    rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=WAL", -1, &walRaw, nullptr);
+    StmtPtr wal(walRaw);
+    if (rc == SQLITE_OK) rc = sqlite3_step(wal.get());
+    if (rc == SQLITE_ROW) {
+        const unsigned char* mode = sqlite3_column_text(wal.get(), 0);
+        if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) {
+            readOnlyReason = fmt::format("the log mode stays {}", mode ? reinterpret_cast<const char*>(mode) : "unknown");
+        }
+    } else {
+        if (MeansDamaged(rc)) return failed({false, rc, fmt::format("cannot be prepared ({})", ErrorText(h, rc))});
+        readOnlyReason = ErrorText(h, rc);
+    }
+    wal.reset();
+
+    if (readOnlyReason.empty()) {
+        detail::MigrationResult migration = detail::Migrate(h, detail::SchemaSteps());
+        if (!migration.ok) {
+            if (MeansDamaged(migration.sqliteCode)) return failed({false, migration.sqliteCode, migration.error});
+            readOnlyReason = migration.error;
+        }
+    }
+    if (readOnlyReason.empty()) Exec(h, "PRAGMA synchronous=NORMAL");
+
+    Check loadFailure;
+    if (!LoadValues(h, loadFailure)) {
+        // A file that should hold our table and cannot show it is damaged for
+        // our purposes; one that never got the table (migration refused) is empty.
+        if (readOnlyReason.empty() || MeansDamaged(loadFailure.rc)) {
+            return {Outcome::Damaged, loadFailure.what};
+        }
+        values.clear();
+    }
+
+    if (readOnlyReason.empty()) {
+        std::string error;
+        if (!Prepare(h, error)) readOnlyReason = error;
+    }
+    sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    db = std::move(handle);
+    persistent = readOnlyReason.empty();
+    return {};
+}
+
+bool SettingsStore::Impl::LoadValues(sqlite3* handle, Check& failure) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "SELECT key, type, value FROM settings", -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) {
+        failure = {false, rc, fmt::format("has no readable settings table ({})", ErrorText(handle, rc))};
+        return false;
+    }
+    int skipped = 0;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        sqlite3_stmt* s = stmt.get();
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        switch (static_cast<ValueType>(sqlite3_column_int(s, 1))) {
+            case ValueType::Int:
+                values.insert_or_assign(std::move(key), Value(sqlite3_column_int(s, 2)));
+                break;
+            case ValueType::Float:
+                // A NaN is kept as its bit pattern: SQLite would turn it into NULL.
+                if (sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
+                    auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(s, 2));
+                    values.insert_or_assign(std::move(key), Value(std::bit_cast<float>(bits)));
+                } else {
+                    values.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(s, 2))));
+                }
+                break;
+            case ValueType::String: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                std::string value(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
+                values.insert_or_assign(std::move(key), Value(std::move(value)));
+                break;
+            }
+            default:
+                ++skipped;
+                break;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        failure = {false, rc, fmt::format("cannot be read to the end ({})", ErrorText(handle, rc))};
+        return false;
+    }
+    if (skipped > 0) {
+        Log::Warning("Settings store: {} holds {} values of an unknown type; they are left in the file and not read",
+                     file.string(), skipped);
+    }
+    return true;
+}
+
+bool SettingsStore::Impl::Prepare(sqlite3* handle, std::string& error) {
+    auto prepare = [&](const char* sql, StmtPtr& into) {
+        sqlite3_stmt* raw = nullptr;
+        // PERSISTENT: these live as long as the store and run on every write.
+        int rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        into.reset(raw);
+        if (rc != SQLITE_OK) error = fmt::format("cannot prepare its statements ({})", ErrorText(handle, rc));
+        return rc == SQLITE_OK;
+    };
+    return prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", upsert) &&
+           prepare("DELETE FROM settings WHERE key = ?1", erase) && prepare("DELETE FROM settings", eraseAll);
+}
+
+void SettingsStore::Impl::InMemoryOnly(const std::string& reason) {
+    Close();
+    result = StoreOpenResult::Unavailable;
+    message = "Your progress cannot be saved on this computer right now; changes will be lost when the game closes.";
+    Log::Error("Settings store: {}; settings live in memory only this run and will not be saved", reason);
+}
+
+void SettingsStore::Impl::Recover(const std::string& what) {
+    Close();
+    values.clear();
+
+    std::string stamp = UtcStamp();
+    fs::path aside = WithSuffix(file, ".corrupt-" + stamp);
+    for (int n = 2; fs::exists(fs::symlink_status(aside)); ++n) {
+        aside = WithSuffix(file, fmt::format(".corrupt-{}-{}", stamp, n));
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        // Never write over a save we could not read, not even with defaults.
+        InMemoryOnly(fmt::format("{} {}, and it cannot be moved aside ({})", file.string(), what, ec.message()));
+        return;
+    }
+    for (std::string_view suffix : kSidecars) {
+        fs::path sidecar = WithSuffix(file, suffix);
+        if (fs::exists(fs::symlink_status(sidecar))) fs::rename(sidecar, WithSuffix(aside, suffix), ec);
+    }
+
+    std::string note;
+    bool restored = RestoreBackup(note);
+    Attempt attempt = OpenFile(true);
+    if (attempt.outcome != Outcome::Ok || !readOnlyReason.empty()) {
+        InMemoryOnly(fmt::format("{} {}; it was moved aside as {}, but a new file cannot be made ({})", file.string(), what,
+                                 aside.filename().string(), attempt.outcome != Outcome::Ok ? attempt.what : readOnlyReason));
+        return;
+    }
+    if (restored) {
+        result = StoreOpenResult::RestoredBackup;
+        message = "Your saved progress could not be read, so it was restored from the last backup.";
+        Log::Error("Settings store: {} {}; moved it aside as {} and restored the backup {} ({} values)", file.string(), what,
+                   aside.filename().string(), BackupPath().filename().string(), values.size());
+    } else {
+        result = StoreOpenResult::StartedFresh;
+        message = "Your saved progress could not be read and no backup was found, so the game starts afresh.";
+        Log::Error("Settings store: {} {}; moved it aside as {} and started with fresh settings ({})", file.string(), what,
+                   aside.filename().string(), note);
+    }
+    // The file is good again; whatever the backup holds, refresh it soon.
+    changedSinceBackup = true;
+}
+
+bool SettingsStore::Impl::RestoreBackup(std::string& note) {
+    fs::path backup = BackupPath();
+    std::error_code ec;
+    if (!fs::is_regular_file(backup, ec) || fs::file_size(backup, ec) == 0) {
+        note = "no backup";
+        return false;
+    }
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(backup.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    DbPtr source(raw);
+    if (rc != SQLITE_OK) {
+        note = fmt::format("the backup {} cannot be opened ({})", backup.filename().string(), ErrorText(raw, rc));
+        return false;
+    }
+    Check check = QuickCheck(source.get());
+    if (!check.ok) {
+        note = fmt::format("the backup {} {}", backup.filename().string(), check.what);
+        return false;
+    }
+    std::string error;
+    rc = CopyDatabase(source.get(), file, error);
+    if (rc != SQLITE_OK) {
+        RemoveWithSidecars(file);
+        note = fmt::format("the backup {} cannot be copied ({})", backup.filename().string(), error);
+        return false;
+    }
+    return true;
+}
+
+void SettingsStore::Impl::Set(std::string_view key, Value value) {
+    auto it = values.find(key);
+    if (it != values.end()) {
+        if (SameValue(it->second, value)) return;  // an unchanged value writes nothing
+        it->second = std::move(value);
+    } else {
+        values.emplace(std::string(key), std::move(value));
+    }
+    Changed(key);
+}
+
+void SettingsStore::Impl::Changed(std::string_view key) {
+    if (!persistent) return;
+    if (pending.empty() && !pendingDeleteAll) {
+        ReportWrite(StoreKey(key), key);
+        return;
+    }
+    if (std::find(pending.begin(), pending.end(), key) == pending.end()) pending.emplace_back(key);
+    Flush();
+}
+
+void SettingsStore::Impl::ChangedAll() {
+    if (!persistent) return;
+    pending.clear();
+    pendingDeleteAll = true;
+    Flush();
+}
+
+int SettingsStore::Impl::StoreKey(std::string_view key) {
+    auto it = values.find(key);
+    sqlite3_stmt* stmt = it == values.end() ? erase.get() : upsert.get();
+    // The key and value stay alive until the step below, so SQLite need not copy them.
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (it != values.end()) {
+        const Value& value = it->second;
+        sqlite3_bind_int(stmt, 2, static_cast<int>(TypeOf(value)));
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            // A float widens to a double and back bit for bit; only NaN needs
+            // its bits kept, since SQLite stores a NaN as NULL.
+            if (std::isnan(*f)) {
+                sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
+            } else {
+                sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+            }
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+    }
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc;
+}
+
+bool SettingsStore::Impl::Flush() {
+    int rc = SQLITE_DONE;
+    std::string what = "all values";
+    if (pendingDeleteAll) {
+        rc = sqlite3_step(eraseAll.get());
+        sqlite3_reset(eraseAll.get());
+        if (rc == SQLITE_DONE) pendingDeleteAll = false;
+    }
+    while (rc == SQLITE_DONE && !pending.empty()) {
+        what = pending.back();
+        rc = StoreKey(pending.back());
+        if (rc == SQLITE_DONE) pending.pop_back();
+    }
+    ReportWrite(rc, what);
+    return rc == SQLITE_DONE;
+}
+
+void SettingsStore::Impl::ReportWrite(int rc, std::string_view what) {
+    if (rc == SQLITE_DONE) {
+        changedSinceBackup = true;
+        if (writesFailing) {
+            writesFailing = false;
+            Log::Info("Settings store: saving to {} works again", file.string());
+        }
+        return;
+    }
+    if (pending.empty() && !pendingDeleteAll) pending.emplace_back(what);
+    // One line per outage, not one per frame of a game that writes each frame.
+    if (!writesFailing) {
+        writesFailing = true;
+        Log::Error("Settings store: could not save \"{}\" to {} ({}); kept in memory, retried with the next change and on Save",
+                   what, file.string(), ErrorText(db.get(), rc));
+    }
+}
+
+void SettingsStore::Impl::RefreshBackup(bool force) {
+    fs::path backup = BackupPath();
+    std::error_code ec;
+    if (!force) {
+        bool exists = fs::exists(backup, ec);
+        if (exists && !changedSinceBackup) return;
+        if (exists) {
+            // The file's own age, so a quick quit and restart does not copy again;
+            // a clock turned back (negative age) does not block backups for long.
+            auto written = fs::last_write_time(backup, ec);
+            if (!ec) {
+                auto age = fs::file_time_type::clock::now() - written;
+                if (age >= fs::file_time_type::duration::zero() && age < kBackupInterval) return;
+            }
+        }
+    }
+    // Copy to a new file and rename it over the old one, so there is always one
+    // whole backup, even if the game dies half way through the copy.
+    fs::path fresh = WithSuffix(file, ".bak-new");
+    RemoveWithSidecars(fresh);
+    std::string error;
+    int rc = CopyDatabase(db.get(), fresh, error);
+    if (rc != SQLITE_OK) {
+        RemoveWithSidecars(fresh);
+        Log::Warning("Settings store: could not refresh the backup {} ({})", backup.string(), error);
+        return;
+    }
+    fs::rename(fresh, backup, ec);
+    if (ec) {
+        RemoveWithSidecars(fresh);
+        Log::Warning("Settings store: could not replace the backup {} ({})", backup.string(), ec.message());
+        return;
+    }
+    changedSinceBackup = false;
+}
+
+SettingsStore::SettingsStore(const std::filesystem::path& dir) : impl_(std::make_unique<Impl>()) { impl_->Open(dir); }
+
+SettingsStore::SettingsStore() : impl_(std::make_unique<Impl>()) {}
+
+SettingsStore::~SettingsStore() {
+    if (gActive == this) gActive = nullptr;
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return defaultValue;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it != impl_->values.end()) {
+        if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+    }
+    return std::string(defaultValue);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { impl_->Set(key, Value(value)); }
+
+void SettingsStore::SetFloat(std::string_view key, float value) { impl_->Set(key, Value(value)); }
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    impl_->Set(key, Value(std::in_place_type<std::string>, value));
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return;
+    impl_->values.erase(it);
+    impl_->Changed(key);
+}
+
+void SettingsStore::DeleteAll() {
+    if (impl_->values.empty()) return;
+    impl_->values.clear();
+    impl_->ChangedAll();
+}
+
+void SettingsStore::Save(bool forceBackup) {
+    Impl& s = *impl_;
+    if (!s.persistent) return;
+    if (!s.pending.empty() || s.pendingDeleteAll) s.Flush();
+    // TRUNCATE folds the log into the file and empties it, so the file alone
+    // (and the backup made from it) holds everything.
+    int rc = sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        Log::Warning("Settings store: checkpoint of {} failed ({})", s.file.string(), ErrorText(s.db.get(), rc));
+    }
+    s.RefreshBackup(forceBackup);
+}
+
+StoreOpenResult SettingsStore::openResult() const { return impl_->result; }
+
+std::string SettingsStore::recoveryMessage() const { return impl_->message; }
+
+const std::filesystem::path& SettingsStore::path() const { return impl_->file; }
+
+bool SettingsStore::persistent() const { return impl_->persistent; }
+
+SettingsStore& SettingsStore::Active() {
+    if (gActive) return *gActive;
+    static SettingsStore fallback;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        Log::Warning("Settings store: none is active; using a store in memory, nothing will be saved");
+    }
+    return fallback;
+}
+
+SettingsStore* SettingsStore::TryActive() { return gActive; }
+
+void SettingsStore::SetActive(SettingsStore* store) { gActive = store; }
+
+}  // namespace sky
