@@ -15,15 +15,16 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 // tests can see it; the window build installs hooks that act for real.
 class Device {
 public:
-    static void Vibrate();
+    static void Vibrate();  // logs "Vibrate"
     static int vibrationCount();
 
     static NetworkReachability internetReachability();
     static void SetReachable(bool reachable);
 
-    static void OpenURL(const std::string& url);
+    static void OpenURL(const std::string& url);  // logs "Open URL <url>"
     static const std::vector<std::string>& openedUrls();
 
+    // Also asks the current engine to stop after this frame.
     static void Quit();
     static bool quitRequested();
 
@@ -32,6 +33,9 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
     static TimePoint Now();
     static void SetNow(std::optional<TimePoint> fixed);
+    // A set instant that moves on with the current engine's clock, so a test
+    // can let simulated hours pass.
+    static void SetNow(TimePoint start, bool advanceWithEngineClock);
 
     struct Hooks {
         std::function<void(const std::string&)> openUrl;

@@ -32,7 +32,7 @@ struct Pointer {
     int id = 0;
     Vector2 position;
     Vector2 delta;  // movement since the last frame
-    bool pressed = false;
+    bool pressed = false;  // went down this frame
 };
 
 // Keys, named axes and pointers. The platform (or the driver) queues what
@@ -76,10 +76,18 @@ public:
     static bool GetButtonUp(std::string_view name);     // went up this frame
     static float GetAxis(std::string_view name);
 
+    // Button changes wait for the next frame start (like keys); axes take
+    // effect at once and keep their value until set again.
     static void SetButtonDown(std::string_view name);
     static void SetButtonUp(std::string_view name);
+    // Down for the next frame, up the frame after: a tap that every reader sees.
+    static void Press(std::string_view name);
     static void SetAxis(std::string_view name, float value);
+    // A keyboard key that presses the named button while held.
+    static void BindKey(KeyCode key, std::string_view name);
 
+    // The engine calls this right after Input::BeginFrame, so bound keys
+    // and on-screen buttons follow one rule.
     static void BeginFrame();
     static void Reset();
 };
