@@ -60,9 +60,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark themselves unused, so the frame loop skips
+    // components that never overrode them.
+    virtual void FixedUpdate() { unusedHooks_ |= kFixedHook; }
+    virtual void Update() { unusedHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { unusedHooks_ |= kLateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Application hooks.
@@ -95,6 +97,8 @@ private:
     bool isTransform_ = false;
     bool startQueued_ = false;
     bool dead_ = false;  // destroyed this frame, waiting to be freed
+    static constexpr unsigned char kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+    unsigned char unusedHooks_ = 0;
     std::unordered_map<std::string, std::function<void()>> invokables_;
 };
 

@@ -222,7 +222,9 @@ void Engine::RunFixedSteps() {
         Time::inFixedTimeStep = true;
         for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
             Component* c = behaviours_[i];
-            if (c->started_ && c->enabled_ && !c->dead_ && c->entity_->activeInHierarchy_) c->FixedUpdate();
+            if (!(c->unusedHooks_ & Component::kFixedHook) && c->started_ && c->enabled_ && !c->dead_ &&
+                c->entity_->activeInHierarchy_)
+                c->FixedUpdate();
         }
         for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
@@ -258,7 +260,9 @@ void Engine::Frame() {
     RunPendingStarts();
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && c->enabled_ && !c->dead_ && c->entity_->activeInHierarchy_) c->Update();
+        if (!(c->unusedHooks_ & Component::kUpdateHook) && c->started_ && c->enabled_ && !c->dead_ &&
+            c->entity_->activeInHierarchy_)
+            c->Update();
     }
 
     // 4. delayed calls and routines
@@ -269,7 +273,9 @@ void Engine::Frame() {
     // 5. late update
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && c->enabled_ && !c->dead_ && c->entity_->activeInHierarchy_) c->LateUpdate();
+        if (!(c->unusedHooks_ & Component::kLateHook) && c->started_ && c->enabled_ && !c->dead_ &&
+            c->entity_->activeInHierarchy_)
+            c->LateUpdate();
     }
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnLateFrame();
 

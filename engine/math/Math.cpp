@@ -60,10 +60,13 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, 
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    glm::quat qx = glm::angleAxis(xDeg * Mathf::Deg2Rad, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(yDeg * Mathf::Deg2Rad, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(zDeg * Mathf::Deg2Rad, glm::vec3(0, 0, 1));
-    return FromGlm(qy * qx * qz);
+    // qy * qx * qz written out, so the hot path costs three sincos and no products.
+    const float h = 0.5f * Mathf::Deg2Rad;
+    float sx = std::sin(xDeg * h), cx = std::cos(xDeg * h);
+    float sy = std::sin(yDeg * h), cy = std::cos(yDeg * h);
+    float sz = std::sin(zDeg * h), cz = std::cos(zDeg * h);
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+            cy * cx * cz + sy * sx * sz};
 }
 
 Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
@@ -135,8 +138,12 @@ Vector3 Quaternion::eulerAngles() const {
 }
 
 Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    return m > 1e-12f ? Quaternion{x / m, y / m, z / m, w / m} : identity();
+    float m2 = x * x + y * y + z * z + w * w;
+    // Most rotations are already unit length; skip the square root for them.
+    if (std::fabs(m2 - 1.0f) < 1e-6f) return *this;
+    if (m2 < 1e-24f) return identity();
+    float inv = 1.0f / std::sqrt(m2);
+    return {x * inv, y * inv, z * inv, w * inv};
 }
 
 Quaternion Quaternion::operator*(Quaternion o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
