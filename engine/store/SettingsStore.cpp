@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -108,6 +109,14 @@ std::string UtcStamp() {
     return text;
 }
 
+bool HasSqliteHeader(const fs::path& file) {
+    static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char head[sizeof kHeader] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(head, sizeof head)) return false;
+    return std::memcmp(head, kHeader, sizeof kHeader) == 0;
+}
+
 struct Check {
     bool ok = true;
     int rc = SQLITE_OK;
@@ -119,17 +128,30 @@ Check QuickCheck(sqlite3* db) {
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
     StmtPtr stmt(raw);
     if (rc != SQLITE_OK) {
-        bool notDb = (rc & 0xff) == SQLITE_NOTADB;
-        return {false, rc, fmt::format("{} ({})", notDb ? "is not a database" : "cannot be read", ErrorText(db, rc))};
+        if ((rc & 0xff) == SQLITE_NOTADB) return {false, rc, "is not a database"};
+        return {false, rc, fmt::format("cannot be read ({})", ErrorText(db, rc))};
     }
-    rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
-        std::string first = text ? reinterpret_cast<const char*>(text) : "";
-        if (first == "ok") return {};
-        return {false, SQLITE_CORRUPT, fmt::format("fails its integrity check ({})", first)};
+    // The report comes as rows of lines under a "*** in database main ***"
+    // heading; the log gets the first problem and a count, on one line.
+    std::string first;
+    int problems = 0;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        const unsigned char* raw = sqlite3_column_text(stmt.get(), 0);
+        std::string_view text = raw ? reinterpret_cast<const char*>(raw) : "";
+        if (text == "ok") return {};
+        while (!text.empty()) {
+            std::size_t end = text.find('\n');
+            std::string_view line = text.substr(0, end);
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+            if (line.empty() || line.starts_with("*** ")) continue;
+            if (problems++ == 0) first = line;
+        }
     }
-    return {false, rc, fmt::format("cannot be checked ({})", ErrorText(db, rc))};
+    if (rc != SQLITE_DONE && problems == 0) {
+        return {false, rc, fmt::format("cannot be checked ({})", ErrorText(db, rc))};
+    }
+    if (problems > 1) first += fmt::format("; {} more problems", problems - 1);
+    return {false, SQLITE_CORRUPT, fmt::format("fails its integrity check ({})", first.empty() ? "no report" : first)};
 }
 
 // Copies a whole database with SQLite's online backup, so a copy taken while
@@ -294,6 +316,9 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
         if (!fs::is_regular_file(status)) return {Outcome::Damaged, "is not a regular file"};
         std::uintmax_t size = fs::file_size(file, ec);
         if (!ec && size == 0) return {Outcome::Damaged, "is empty (0 bytes)"};
+        // Looked at before SQLite opens it: SQLite would start using a -wal
+        // and -shm found beside a file that is no database at all.
+        if (!HasSqliteHeader(file)) return {Outcome::Damaged, "is not a database (it lacks the SQLite header)"};
     }
 
     sqlite3* raw = nullptr;
@@ -656,6 +681,8 @@ SettingsStore::SettingsStore() : impl_(std::make_unique<Impl>()) {}
 
 SettingsStore::~SettingsStore() {
     if (gActive == this) gActive = nullptr;
+    // A last try for changes a locked or full disk held back.
+    if (impl_->persistent && (!impl_->pending.empty() || impl_->pendingDeleteAll)) impl_->Flush();
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
