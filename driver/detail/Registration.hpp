@@ -1,0 +1,10 @@
+#pragma once
+
+namespace sky::driver::detail {
+
+// Each command group registers itself here; the table calls them all once,
+// on first use (a static library drops self-registering objects).
+void RegisterCoreCommands();
+void RegisterUiCommands();
+
+}  // namespace sky::driver::detail

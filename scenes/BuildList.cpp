@@ -1,0 +1,27 @@
+#include "scenes/BuildList.hpp"
+
+#include <string>
+
+#include "engine/core/Entity.hpp"
+
+namespace sky {
+namespace {
+
+// A scene with only its root entity, named after the scene, until its
+// builder is written.
+SceneEntry Placeholder(std::string name) {
+    return {name, [name](Scene&) { Entity::Create(name); }};
+}
+
+}  // namespace
+
+std::vector<SceneEntry> BuildList() {
+    std::vector<SceneEntry> list;
+    for (const char* name : {"Startup", "MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "Gameplay", "Menu"})
+        list.push_back(Placeholder(name));
+    for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
+    list.push_back(Placeholder("FlightTest"));
+    return list;
+}
+
+}  // namespace sky
