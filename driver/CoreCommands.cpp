@@ -135,10 +135,13 @@ void RegisterCoreCommands() {
     Register("wait-real", {Arg::Number}, "wait-real SECONDS  (real time, whatever the time scale)",
              [](Context& ctx, const Args& a) { ctx.RealSeconds(a.Number(0)); });
 
-    Register("press", {Arg::Word}, "press BUTTON  (virtual button: down next frame, up the frame after)",
-             [](Context&, const Args& a) { VirtualInput::Press(a[0]); });
-    Register("hold", {Arg::Word}, "hold BUTTON", [](Context&, const Args& a) { VirtualInput::SetButtonDown(a[0]); });
-    Register("release", {Arg::Word}, "release BUTTON",
+    Register("press", {Arg::Word}, "press BUTTON  (a virtual button down for one frame; runs that frame)",
+             [](Context& ctx, const Args& a) {
+                 VirtualInput::Press(a[0]);
+                 ctx.Frame();
+             });
+    Register("hold", {Arg::Word}, "hold BUTTON  (down from the next frame on)", [](Context&, const Args& a) { VirtualInput::SetButtonDown(a[0]); });
+    Register("release", {Arg::Word}, "release BUTTON  (up at the next frame)",
              [](Context&, const Args& a) { VirtualInput::SetButtonUp(a[0]); });
     Command stick{"stick", {Arg::Number, Arg::Number}, 2, "stick X Y  (-1..1, the Horizontal and Vertical axes)",
                   [](Context&, const Args& a) {
@@ -152,11 +155,12 @@ void RegisterCoreCommands() {
                   }};
     Register(std::move(stick));
 
-    Register({"key", {Arg::Word}, 1, "key NAME  (press and release in one frame: Escape, Back, Space, A, F11…)",
-              [](Context&, const Args& a) {
+    Register({"key", {Arg::Word}, 1, "key NAME  (down and up in one frame, which runs: Escape, Back, Space, A, F11…)",
+              [](Context& ctx, const Args& a) {
                   KeyCode k = Input::KeyFromName(a[0]);
                   Input::QueueKey(k, true);
                   Input::QueueKey(k, false);
+                  ctx.Frame();
               },
               CheckKey});
     Register({"hold-key", {Arg::Word}, 1, "hold-key NAME",

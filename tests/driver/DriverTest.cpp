@@ -181,7 +181,7 @@ offline
     EXPECT_FLOAT_EQ(probe->vertical, -1.0f);
     EXPECT_EQ(world.store().GetString("Player"), "Twin Prop");
     EXPECT_EQ(Device::internetReachability(), NetworkReachability::NotReachable);
-    EXPECT_THAT(out.str(), HasSubstr("test.txt: 18 commands, 9 frames, every expectation met"));
+    EXPECT_THAT(out.str(), HasSubstr("test.txt: 18 commands, 11 frames, every expectation met"));
 
     ASSERT_EQ(Run("online\nload 1\nexpect-scene MainMenu\nexpect-inactive MainMenu/Panel/Label\n"
                   "expect-active \"MainMenu/Canvas/Buttons/Play Button\"\nexpect-log scene 'MainMenu' loaded"),
