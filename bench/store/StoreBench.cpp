@@ -18,7 +18,8 @@ namespace {
 class BenchDir {
 public:
     BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skyhop-bench-store-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "skyhop-bench-store-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~BenchDir() {
@@ -36,7 +37,9 @@ public:
     void Time(F&& write) {
         auto start = std::chrono::steady_clock::now();
         write();
-        samples_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        samples_.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     void Report(benchmark::State& state) {
         if (samples_.empty()) return;
@@ -102,7 +105,8 @@ void BM_ReadFloatLongKey(benchmark::State& state) {
     sky::SettingsStore store(dir.path);
     Fill(store);
     store.SetFloat("Rewarded_LevelUnlock_Senstivity", 0.5f);
-    for (auto _ : state) benchmark::DoNotOptimize(store.GetFloat("Rewarded_LevelUnlock_Senstivity", 0.0f));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.GetFloat("Rewarded_LevelUnlock_Senstivity", 0.0f));
 }
 BENCHMARK(BM_ReadFloatLongKey)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -12,7 +12,8 @@ namespace {
 std::filesystem::path HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     // A session without HOME (some service managers) still has a passwd entry.
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
     return std::filesystem::current_path();
 }
 
@@ -27,8 +28,12 @@ std::filesystem::path XdgDir(const char* variable, const char* fallbackUnderHome
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path DefaultDataDir() {
+    return XdgDir("XDG_DATA_HOME", ".local/share");
+}
 
-std::filesystem::path DefaultStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
+std::filesystem::path DefaultStateDir() {
+    return XdgDir("XDG_STATE_HOME", ".local/state");
+}
 
 }  // namespace sky

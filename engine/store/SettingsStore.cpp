@@ -36,11 +36,14 @@ enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
 using Value = std::variant<int, float, std::string>;
 
-ValueType TypeOf(const Value& value) {
+ValueType ValueTypeOf(const Value& value) {
     switch (value.index()) {
-        case 0: return ValueType::Int;
-        case 1: return ValueType::Float;
-        default: return ValueType::String;
+        case 0:
+            return ValueType::Int;
+        case 1:
+            return ValueType::Float;
+        default:
+            return ValueType::String;
     }
 }
 
@@ -56,7 +59,9 @@ bool SameValue(const Value& a, const Value& b) {
 
 struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(std::string_view key) const noexcept {
+        return std::hash<std::string_view>{}(key);
+    }
 };
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
@@ -98,7 +103,9 @@ std::string ErrorText(sqlite3* db, int rc) {
     return sqlite3_errstr(rc);
 }
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 std::string UtcStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -110,7 +117,8 @@ std::string UtcStamp() {
 }
 
 bool HasSqliteHeader(const fs::path& file) {
-    static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                         'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     char head[sizeof kHeader] = {};
     std::ifstream in(file, std::ios::binary);
     if (!in.read(head, sizeof head)) return false;
@@ -151,7 +159,8 @@ Check QuickCheck(sqlite3* db) {
         return {false, rc, fmt::format("cannot be checked ({})", ErrorText(db, rc))};
     }
     if (problems > 1) first += fmt::format("; {} more problems", problems - 1);
-    return {false, SQLITE_CORRUPT, fmt::format("fails its integrity check ({})", first.empty() ? "no report" : first)};
+    return {false, SQLITE_CORRUPT,
+            fmt::format("fails its integrity check ({})", first.empty() ? "no report" : first)};
 }
 
 // Copies a whole database with SQLite's online backup, so a copy taken while
@@ -159,7 +168,9 @@ Check QuickCheck(sqlite3* db) {
 // one self-contained file that opens read-only without a -shm beside it.
 int CopyDatabase(sqlite3* from, const fs::path& to, std::string& error) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(to.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(to.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     DbPtr dest(raw);
     if (rc != SQLITE_OK) {
         error = ErrorText(raw, rc);
@@ -266,7 +277,8 @@ void SettingsStore::Impl::Open(const fs::path& folder) {
         return;
     }
     if (access(dir.c_str(), W_OK | X_OK) != 0) {
-        InMemoryOnly(fmt::format("the folder {} cannot be written ({})", dir.string(), std::strerror(errno)));
+        InMemoryOnly(fmt::format("the folder {} cannot be written ({})", dir.string(),
+                                 std::strerror(errno)));
         return;
     }
 
@@ -285,9 +297,13 @@ void SettingsStore::Impl::Open(const fs::path& folder) {
         case Outcome::Ok:
             if (!readOnlyReason.empty()) {
                 result = StoreOpenResult::Unavailable;
-                message = "Your progress can be read but not saved right now; changes will be lost when the game closes.";
-                Log::Error("Settings store: {} can be read but not written ({}); changes this run will not be saved",
-                           file.string(), readOnlyReason);
+                message =
+                    "Your progress can be read but not saved right now; changes will be lost when "
+                    "the game closes.";
+                Log::Error(
+                    "Settings store: {} can be read but not written ({}); changes this run will "
+                    "not be saved",
+                    file.string(), readOnlyReason);
             } else {
                 result = StoreOpenResult::Opened;
                 Log::Info("Settings store: opened {} ({} values)", file.string(), values.size());
@@ -312,13 +328,15 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
         std::error_code ec;
         fs::file_status status = fs::status(file, ec);
         if (status.type() == fs::file_type::not_found) return {Outcome::Missing, ""};
-        if (fs::is_directory(status)) return {Outcome::Damaged, "is a directory, not a database file"};
+        if (fs::is_directory(status))
+            return {Outcome::Damaged, "is a directory, not a database file"};
         if (!fs::is_regular_file(status)) return {Outcome::Damaged, "is not a regular file"};
         std::uintmax_t size = fs::file_size(file, ec);
         if (!ec && size == 0) return {Outcome::Damaged, "is empty (0 bytes)"};
         // Looked at before SQLite opens it: SQLite would start using a -wal
         // and -shm found beside a file that is no database at all.
-        if (!HasSqliteHeader(file)) return {Outcome::Damaged, "is not a database (it lacks the SQLite header)"};
+        if (!HasSqliteHeader(file))
+            return {Outcome::Damaged, "is not a database (it lacks the SQLite header)"};
     }
 
     sqlite3* raw = nullptr;
@@ -326,7 +344,8 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
     int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     DbPtr handle(raw);
     if (rc != SQLITE_OK) {
-        return {create ? Outcome::Unusable : Outcome::Damaged, fmt::format("cannot be opened ({})", ErrorText(raw, rc))};
+        return {create ? Outcome::Unusable : Outcome::Damaged,
+                fmt::format("cannot be opened ({})", ErrorText(raw, rc))};
     }
     sqlite3* h = handle.get();
     sqlite3_extended_result_codes(h, 1);
@@ -342,8 +361,13 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
     Check check = QuickCheck(h);
     if (!check.ok) return failed(check);
 
-    int version = detail::ReadSchemaVersion(h);
-    if (version < 0) return failed({false, sqlite3_errcode(h), fmt::format("has no readable schema version ({})", sqlite3_errmsg(h))});
+    std::optional<int> read = detail::ReadSchemaVersion(h);
+    if (!read) {
+        int code = sqlite3_errcode(h);
+        return failed({false, code == SQLITE_OK ? SQLITE_CORRUPT : code,
+                       fmt::format("has no readable schema version ({})", sqlite3_errmsg(h))});
+    }
+    int version = *read;
 
     if (version > kSchemaVersion) {
         // Written by a newer build: read what we understand, touch nothing.
@@ -352,10 +376,14 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
             if (MeansDamaged(loadFailure.rc)) return failed(loadFailure);
             values.clear();
         }
-        Log::Warning("Settings store: {} has schema version {}, newer than this game's {}; read {} values from it, "
-                     "and changes this run will not be saved to it",
-                     file.string(), version, kSchemaVersion, values.size());
-        message = "Your progress was saved by a newer version of the game; changes made in this version will not be kept.";
+        Log::Warning(
+            "Settings store: {} has schema version {}, newer than this game's {}; read {} values "
+            "from it, "
+            "and changes this run will not be saved to it",
+            file.string(), version, kSchemaVersion, values.size());
+        message =
+            "Your progress was saved by a newer version of the game; changes made in this version "
+            "will not be kept.";
         sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         db = std::move(handle);
         return {};
@@ -370,10 +398,12 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
     if (rc == SQLITE_ROW) {
         const unsigned char* mode = sqlite3_column_text(wal.get(), 0);
         if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) {
-            readOnlyReason = fmt::format("the log mode stays {}", mode ? reinterpret_cast<const char*>(mode) : "unknown");
+            readOnlyReason = fmt::format("the log mode stays {}",
+                                         mode ? reinterpret_cast<const char*>(mode) : "unknown");
         }
     } else {
-        if (MeansDamaged(rc)) return failed({false, rc, fmt::format("cannot be prepared ({})", ErrorText(h, rc))});
+        if (MeansDamaged(rc))
+            return failed({false, rc, fmt::format("cannot be prepared ({})", ErrorText(h, rc))});
         readOnlyReason = ErrorText(h, rc);
     }
     wal.reset();
@@ -381,7 +411,8 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
     if (readOnlyReason.empty()) {
         detail::MigrationResult migration = detail::Migrate(h, detail::SchemaSteps());
         if (!migration.ok) {
-            if (MeansDamaged(migration.sqliteCode)) return failed({false, migration.sqliteCode, migration.error});
+            if (MeansDamaged(migration.sqliteCode))
+                return failed({false, migration.sqliteCode, migration.error});
             readOnlyReason = migration.error;
         }
     }
@@ -412,14 +443,16 @@ bool SettingsStore::Impl::LoadValues(sqlite3* handle, Check& failure) {
     int rc = sqlite3_prepare_v2(handle, "SELECT key, type, value FROM settings", -1, &raw, nullptr);
     StmtPtr stmt(raw);
     if (rc != SQLITE_OK) {
-        failure = {false, rc, fmt::format("has no readable settings table ({})", ErrorText(handle, rc))};
+        failure = {false, rc,
+                   fmt::format("has no readable settings table ({})", ErrorText(handle, rc))};
         return false;
     }
     int skipped = 0;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         sqlite3_stmt* s = stmt.get();
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        std::string key(keyText ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
         switch (static_cast<ValueType>(sqlite3_column_int(s, 1))) {
             case ValueType::Int:
                 values.insert_or_assign(std::move(key), Value(sqlite3_column_int(s, 2)));
@@ -430,12 +463,14 @@ bool SettingsStore::Impl::LoadValues(sqlite3* handle, Check& failure) {
                     auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(s, 2));
                     values.insert_or_assign(std::move(key), Value(std::bit_cast<float>(bits)));
                 } else {
-                    values.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(s, 2))));
+                    values.insert_or_assign(std::move(key),
+                                            Value(static_cast<float>(sqlite3_column_double(s, 2))));
                 }
                 break;
             case ValueType::String: {
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                std::string value(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
+                std::string value(text ? text : "",
+                                  static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
                 values.insert_or_assign(std::move(key), Value(std::move(value)));
                 break;
             }
@@ -449,8 +484,10 @@ bool SettingsStore::Impl::LoadValues(sqlite3* handle, Check& failure) {
         return false;
     }
     if (skipped > 0) {
-        Log::Warning("Settings store: {} holds {} values of an unknown type; they are left in the file and not read",
-                     file.string(), skipped);
+        Log::Warning(
+            "Settings store: {} holds {} values of an unknown type; they are left in the file and "
+            "not read",
+            file.string(), skipped);
     }
     return true;
 }
@@ -461,18 +498,24 @@ bool SettingsStore::Impl::Prepare(sqlite3* handle, std::string& error) {
         // PERSISTENT: these live as long as the store and run on every write.
         int rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         into.reset(raw);
-        if (rc != SQLITE_OK) error = fmt::format("cannot prepare its statements ({})", ErrorText(handle, rc));
+        if (rc != SQLITE_OK)
+            error = fmt::format("cannot prepare its statements ({})", ErrorText(handle, rc));
         return rc == SQLITE_OK;
     };
-    return prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", upsert) &&
-           prepare("DELETE FROM settings WHERE key = ?1", erase) && prepare("DELETE FROM settings", eraseAll);
+    return prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)",
+                   upsert) &&
+           prepare("DELETE FROM settings WHERE key = ?1", erase) &&
+           prepare("DELETE FROM settings", eraseAll);
 }
 
 void SettingsStore::Impl::InMemoryOnly(const std::string& reason) {
     Close();
     result = StoreOpenResult::Unavailable;
-    message = "Your progress cannot be saved on this computer right now; changes will be lost when the game closes.";
-    Log::Error("Settings store: {}; settings live in memory only this run and will not be saved", reason);
+    message =
+        "Your progress cannot be saved on this computer right now; changes will be lost when the "
+        "game closes.";
+    Log::Error("Settings store: {}; settings live in memory only this run and will not be saved",
+               reason);
 }
 
 void SettingsStore::Impl::Recover(const std::string& what) {
@@ -488,32 +531,41 @@ void SettingsStore::Impl::Recover(const std::string& what) {
     fs::rename(file, aside, ec);
     if (ec) {
         // Never write over a save we could not read, not even with defaults.
-        InMemoryOnly(fmt::format("{} {}, and it cannot be moved aside ({})", file.string(), what, ec.message()));
+        InMemoryOnly(fmt::format("{} {}, and it cannot be moved aside ({})", file.string(), what,
+                                 ec.message()));
         return;
     }
     for (std::string_view suffix : kSidecars) {
         fs::path sidecar = WithSuffix(file, suffix);
-        if (fs::exists(fs::symlink_status(sidecar))) fs::rename(sidecar, WithSuffix(aside, suffix), ec);
+        if (fs::exists(fs::symlink_status(sidecar)))
+            fs::rename(sidecar, WithSuffix(aside, suffix), ec);
     }
 
     std::string note;
     bool restored = RestoreBackup(note);
     Attempt attempt = OpenFile(true);
     if (attempt.outcome != Outcome::Ok || !readOnlyReason.empty()) {
-        InMemoryOnly(fmt::format("{} {}; it was moved aside as {}, but a new file cannot be made ({})", file.string(), what,
-                                 aside.filename().string(), attempt.outcome != Outcome::Ok ? attempt.what : readOnlyReason));
+        InMemoryOnly(
+            fmt::format("{} {}; it was moved aside as {}, but a new file cannot be made ({})",
+                        file.string(), what, aside.filename().string(),
+                        attempt.outcome != Outcome::Ok ? attempt.what : readOnlyReason));
         return;
     }
     if (restored) {
         result = StoreOpenResult::RestoredBackup;
         message = "Your saved progress could not be read, so it was restored from the last backup.";
-        Log::Error("Settings store: {} {}; moved it aside as {} and restored the backup {} ({} values)", file.string(), what,
-                   aside.filename().string(), BackupPath().filename().string(), values.size());
+        Log::Error(
+            "Settings store: {} {}; moved it aside as {} and restored the backup {} ({} values)",
+            file.string(), what, aside.filename().string(), BackupPath().filename().string(),
+            values.size());
     } else {
         result = StoreOpenResult::StartedFresh;
-        message = "Your saved progress could not be read and no backup was found, so the game starts afresh.";
-        Log::Error("Settings store: {} {}; moved it aside as {} and started with fresh settings ({})", file.string(), what,
-                   aside.filename().string(), note);
+        message =
+            "Your saved progress could not be read and no backup was found, so the game starts "
+            "afresh.";
+        Log::Error(
+            "Settings store: {} {}; moved it aside as {} and started with fresh settings ({})",
+            file.string(), what, aside.filename().string(), note);
     }
     // The file is good again; whatever the backup holds, refresh it soon.
     changedSinceBackup = true;
@@ -527,10 +579,12 @@ bool SettingsStore::Impl::RestoreBackup(std::string& note) {
         return false;
     }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(backup.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(backup.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     DbPtr source(raw);
     if (rc != SQLITE_OK) {
-        note = fmt::format("the backup {} cannot be opened ({})", backup.filename().string(), ErrorText(raw, rc));
+        note = fmt::format("the backup {} cannot be opened ({})", backup.filename().string(),
+                           ErrorText(raw, rc));
         return false;
     }
     Check check = QuickCheck(source.get());
@@ -542,7 +596,8 @@ bool SettingsStore::Impl::RestoreBackup(std::string& note) {
     rc = CopyDatabase(source.get(), file, error);
     if (rc != SQLITE_OK) {
         RemoveWithSidecars(file);
-        note = fmt::format("the backup {} cannot be copied ({})", backup.filename().string(), error);
+        note =
+            fmt::format("the backup {} cannot be copied ({})", backup.filename().string(), error);
         return false;
     }
     return true;
@@ -583,7 +638,7 @@ int SettingsStore::Impl::StoreKey(std::string_view key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (it != values.end()) {
         const Value& value = it->second;
-        sqlite3_bind_int(stmt, 2, static_cast<int>(TypeOf(value)));
+        sqlite3_bind_int(stmt, 2, static_cast<int>(ValueTypeOf(value)));
         if (const int* i = std::get_if<int>(&value)) {
             sqlite3_bind_int(stmt, 3, *i);
         } else if (const float* f = std::get_if<float>(&value)) {
@@ -634,8 +689,10 @@ void SettingsStore::Impl::ReportWrite(int rc, std::string_view what) {
     // One line per outage, not one per frame of a game that writes each frame.
     if (!writesFailing) {
         writesFailing = true;
-        Log::Error("Settings store: could not save \"{}\" to {} ({}); kept in memory, retried with the next change and on Save",
-                   what, file.string(), ErrorText(db.get(), rc));
+        Log::Error(
+            "Settings store: could not save \"{}\" to {} ({}); kept in memory, retried with the "
+            "next change and on Save",
+            what, file.string(), ErrorText(db.get(), rc));
     }
 }
 
@@ -663,19 +720,23 @@ void SettingsStore::Impl::RefreshBackup(bool force) {
     int rc = CopyDatabase(db.get(), fresh, error);
     if (rc != SQLITE_OK) {
         RemoveWithSidecars(fresh);
-        Log::Warning("Settings store: could not refresh the backup {} ({})", backup.string(), error);
+        Log::Warning("Settings store: could not refresh the backup {} ({})", backup.string(),
+                     error);
         return;
     }
     fs::rename(fresh, backup, ec);
     if (ec) {
         RemoveWithSidecars(fresh);
-        Log::Warning("Settings store: could not replace the backup {} ({})", backup.string(), ec.message());
+        Log::Warning("Settings store: could not replace the backup {} ({})", backup.string(),
+                     ec.message());
         return;
     }
     changedSinceBackup = false;
 }
 
-SettingsStore::SettingsStore(const std::filesystem::path& dir) : impl_(std::make_unique<Impl>()) { impl_->Open(dir); }
+SettingsStore::SettingsStore(const std::filesystem::path& dir) : impl_(std::make_unique<Impl>()) {
+    impl_->Open(dir);
+}
 
 SettingsStore::SettingsStore() : impl_(std::make_unique<Impl>()) {}
 
@@ -707,15 +768,35 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { impl_->Set(key, Value(value)); }
+void SettingsStore::SetInt(std::string_view key, int value) {
+    impl_->Set(key, Value(value));
+}
 
-void SettingsStore::SetFloat(std::string_view key, float value) { impl_->Set(key, Value(value)); }
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    impl_->Set(key, Value(value));
+}
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     impl_->Set(key, Value(std::in_place_type<std::string>, value));
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return impl_->values.find(key) != impl_->values.end();
+}
+
+StoreValueType SettingsStore::TypeOf(std::string_view key) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return StoreValueType::None;
+    switch (ValueTypeOf(it->second)) {
+        case ValueType::Int:
+            return StoreValueType::Int;
+        case ValueType::Float:
+            return StoreValueType::Float;
+        case ValueType::String:
+            return StoreValueType::String;
+    }
+    return StoreValueType::None;
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = impl_->values.find(key);
@@ -736,20 +817,30 @@ void SettingsStore::Save(bool forceBackup) {
     if (!s.pending.empty() || s.pendingDeleteAll) s.Flush();
     // TRUNCATE folds the log into the file and empties it, so the file alone
     // (and the backup made from it) holds everything.
-    int rc = sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    int rc = sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                       nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-        Log::Warning("Settings store: checkpoint of {} failed ({})", s.file.string(), ErrorText(s.db.get(), rc));
+        Log::Warning("Settings store: checkpoint of {} failed ({})", s.file.string(),
+                     ErrorText(s.db.get(), rc));
     }
     s.RefreshBackup(forceBackup);
 }
 
-StoreOpenResult SettingsStore::openResult() const { return impl_->result; }
+StoreOpenResult SettingsStore::openResult() const {
+    return impl_->result;
+}
 
-std::string SettingsStore::recoveryMessage() const { return impl_->message; }
+std::string SettingsStore::recoveryMessage() const {
+    return impl_->message;
+}
 
-const std::filesystem::path& SettingsStore::path() const { return impl_->file; }
+const std::filesystem::path& SettingsStore::path() const {
+    return impl_->file;
+}
 
-bool SettingsStore::persistent() const { return impl_->persistent; }
+bool SettingsStore::persistent() const {
+    return impl_->persistent;
+}
 
 SettingsStore& SettingsStore::Active() {
     if (gActive) return *gActive;
@@ -757,13 +848,18 @@ SettingsStore& SettingsStore::Active() {
     static bool warned = false;
     if (!warned) {
         warned = true;
-        Log::Warning("Settings store: none is active; using a store in memory, nothing will be saved");
+        Log::Warning(
+            "Settings store: none is active; using a store in memory, nothing will be saved");
     }
     return fallback;
 }
 
-SettingsStore* SettingsStore::TryActive() { return gActive; }
+SettingsStore* SettingsStore::TryActive() {
+    return gActive;
+}
 
-void SettingsStore::SetActive(SettingsStore* store) { gActive = store; }
+void SettingsStore::SetActive(SettingsStore* store) {
+    gActive = store;
+}
 
 }  // namespace sky

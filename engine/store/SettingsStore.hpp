@@ -9,12 +9,16 @@ namespace sky {
 
 // What happened when the store was opened, so the menus can tell the player.
 enum class StoreOpenResult {
-    Opened,           // the file was read as it was
-    Created,          // no file yet: a fresh store
-    RestoredBackup,   // the file was unreadable; it was moved aside and the newest good backup restored
-    StartedFresh,     // the file was unreadable and no good backup existed; it was moved aside
-    Unavailable,      // the folder cannot be written: values live in memory only
+    Opened,          // the file was read as it was
+    Created,         // no file yet: a fresh store
+    RestoredBackup,  // the file was unreadable: moved aside, the newest good backup restored
+    StartedFresh,    // the file was unreadable and no good backup existed: moved aside
+    Unavailable,     // the folder or file cannot be written: values live in memory only
 };
+
+// What a key holds (for tools such as the automation driver; game code reads
+// with its own default instead).
+enum class StoreValueType { None, Int, Float, String };
 
 // The persistent key-value store: int, float and string values under string
 // keys, kept in an SQLite file. Reads come from memory; a write that changes a
@@ -49,14 +53,17 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    StoreValueType TypeOf(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Checkpoints the log into the main file and refreshes the backup when
-    // the last one is older than a minute (or `force`).
+    // Checkpoints the log into the main file and refreshes the backup
+    // (`dir/settings.db.bak`) when something changed since it was made and it
+    // is older than a minute, or always with `forceBackup`.
     void Save(bool forceBackup = false);
 
     StoreOpenResult openResult() const;
-    // A sentence for the player when something was recovered, else empty.
+    // A sentence for the player when something was recovered or will not be
+    // saved, else empty.
     std::string recoveryMessage() const;
     const std::filesystem::path& path() const;
     // False when changes stay in memory only: a memory store, an unusable

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to engine/store: the schema steps of the settings file.
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,8 +19,8 @@ struct SchemaStep {
 // The steps this build knows, ending at SettingsStore::kSchemaVersion.
 std::span<const SchemaStep> SchemaSteps();
 
-// The file's `PRAGMA user_version`, or -1 when it cannot be read.
-int ReadSchemaVersion(sqlite3* db);
+// The file's `PRAGMA user_version`, or nothing when it cannot be read.
+std::optional<int> ReadSchemaVersion(sqlite3* db);
 
 struct MigrationResult {
     bool ok = true;

@@ -23,11 +23,13 @@ using test::WriteFile;
 // Recovery tests provoke errors on purpose: keep them off the terminal.
 class StoreRecovery : public ::testing::Test {
 protected:
-    void SetUp() override { Log::SetQuiet(getenv("SHOW_LOG") == nullptr); }
+    void SetUp() override { Log::SetQuiet(true); }
     void TearDown() override { Log::SetQuiet(false); }
 };
 
-std::string Story(int i) { return std::string(100, static_cast<char>('a' + i % 26)); }
+std::string Story(int i) {
+    return std::string(100, static_cast<char>('a' + i % 26));
+}
 
 // A save of several pages; the backup holds Coins = 1234 but not what came after.
 void MakeSave(const fs::path& dir, bool keepBackup) {
@@ -78,7 +80,8 @@ const Damage kDamages[] = {
     {"truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 3); }, false},
     {"damaged pages",
      [](const fs::path& f) {
-         for (std::uintmax_t page = 1; (page + 1) * 4096 <= fs::file_size(f); ++page) Overwrite(f, page * 4096 + 8, 600, '\xA5');
+         for (std::uintmax_t page = 1; (page + 1) * 4096 <= fs::file_size(f); ++page)
+             Overwrite(f, page * 4096 + 8, 600, '\xA5');
      },
      false},
     {"directory in its place",
@@ -107,15 +110,19 @@ TEST_F(StoreRecovery, UnreadableFileIsMovedAsideAndTheBackupOrAFreshStoreTakesOv
             {
                 LogCapture log;
                 SettingsStore store(dir.path());
-                EXPECT_EQ(store.openResult(), withBackup ? StoreOpenResult::RestoredBackup : StoreOpenResult::StartedFresh);
+                EXPECT_EQ(store.openResult(), withBackup ? StoreOpenResult::RestoredBackup
+                                                         : StoreOpenResult::StartedFresh);
                 EXPECT_TRUE(store.persistent());
                 EXPECT_NE(store.recoveryMessage(), "");
                 ASSERT_EQ(log.Count(LogLevel::Error), 1);
                 for (const LogLine& line : log.lines()) {
                     if (line.level != LogLevel::Error) continue;
                     EXPECT_NE(line.text.find(file.string()), std::string::npos) << line.text;
-                    EXPECT_NE(line.text.find("moved it aside as settings.db.corrupt-"), std::string::npos) << line.text;
-                    EXPECT_NE(line.text.find(withBackup ? "restored the backup" : "started with fresh settings"),
+                    EXPECT_NE(line.text.find("moved it aside as settings.db.corrupt-"),
+                              std::string::npos)
+                        << line.text;
+                    EXPECT_NE(line.text.find(withBackup ? "restored the backup"
+                                                        : "started with fresh settings"),
                               std::string::npos)
                         << line.text;
                 }
@@ -133,7 +140,8 @@ TEST_F(StoreRecovery, UnreadableFileIsMovedAsideAndTheBackupOrAFreshStoreTakesOv
                 ASSERT_EQ(aside.size(), 1u);
                 EXPECT_EQ(fs::is_directory(aside[0]), wasDirectory);
                 if (!wasDirectory) {
-                    EXPECT_EQ(fs::file_size(aside[0]), damagedSize) << "the damaged file was changed";
+                    EXPECT_EQ(fs::file_size(aside[0]), damagedSize)
+                        << "the damaged file was changed";
                 }
                 if (damage.withLogFiles) {
                     EXPECT_EQ(fs::file_size(fs::path(aside[0].string() + "-wal")), 7u);
@@ -196,7 +204,9 @@ TEST_F(StoreRecovery, BackupIsRefreshedAtMostOnceAMinuteUnlessForced) {
     TempDir dir;
     fs::path backup = dir / "settings.db.bak";
     auto backedUpCoins = [&] { return RawDb(backup, SQLITE_OPEN_READONLY).StoredInt("Coins"); };
-    auto ageBackup = [&] { fs::last_write_time(backup, fs::file_time_type::clock::now() - std::chrono::minutes(2)); };
+    auto ageBackup = [&] {
+        fs::last_write_time(backup, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    };
 
     SettingsStore store(dir.path());
     store.SetInt("Coins", 1);
@@ -220,7 +230,8 @@ TEST_F(StoreRecovery, BackupIsRefreshedAtMostOnceAMinuteUnlessForced) {
     ageBackup();
     auto aged = fs::last_write_time(backup);
     store.Save();
-    EXPECT_EQ(fs::last_write_time(backup), aged) << "nothing changed, yet the backup was copied again";
+    EXPECT_EQ(fs::last_write_time(backup), aged)
+        << "nothing changed, yet the backup was copied again";
     EXPECT_FALSE(fs::exists(dir / "settings.db.bak-new"));
 }
 
@@ -256,7 +267,8 @@ TEST_F(StoreRecovery, FileOfANewerSchemaIsReadAndNeverWritten) {
 
 TEST_F(StoreRecovery, VersionZeroFileGetsTheSchemaAndKeepsItsOtherTables) {
     TempDir dir;
-    RawDb(dir / "settings.db").Exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')");
+    RawDb(dir / "settings.db")
+        .Exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')");
     {
         SettingsStore store(dir.path());
         EXPECT_EQ(store.openResult(), StoreOpenResult::Opened);
@@ -273,7 +285,8 @@ TEST_F(StoreRecovery, VersionZeroFileGetsTheSchemaAndKeepsItsOtherTables) {
 TEST(StoreSchema, StepsRunInOrderAndAFailedStepLeavesTheFileAsItWas) {
     auto steps = detail::SchemaSteps();
     ASSERT_FALSE(steps.empty());
-    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].version, static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i].version, static_cast<int>(i) + 1);
     EXPECT_EQ(steps.back().version, SettingsStore::kSchemaVersion);
 
     TempDir dir;
@@ -292,7 +305,8 @@ TEST(StoreSchema, StepsRunInOrderAndAFailedStepLeavesTheFileAsItWas) {
     EXPECT_NE(result.error.find("1 -> 2"), std::string::npos) << result.error;
     EXPECT_NE(result.error.find("no_such_table"), std::string::npos) << result.error;
     EXPECT_EQ(raw.Int("PRAGMA user_version"), 1);
-    EXPECT_EQ(raw.Int("SELECT count(*) FROM sqlite_master WHERE name IN ('half_done', 'never')"), 0);
+    EXPECT_EQ(raw.Int("SELECT count(*) FROM sqlite_master WHERE name IN ('half_done', 'never')"),
+              0);
 
     const detail::SchemaStep good[] = {steps[0], {2, "ALTER TABLE settings ADD COLUMN note TEXT;"}};
     EXPECT_TRUE(detail::Migrate(raw.get(), good).ok);

@@ -21,7 +21,9 @@ namespace {
 using test::RawDb;
 using test::TempDir;
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 TEST(SettingsStore_Values, AbsentKeysReadTheCallersDefault) {
     TempDir dir;
@@ -39,19 +41,36 @@ TEST(SettingsStore_Values, AbsentKeysReadTheCallersDefault) {
 }
 
 TEST(SettingsStore_Values, EveryValueReadsBackExactlyAfterReopen) {
-    const float floats[] = {2.0f, 0.1f, 1.0f, -0.0f, 0.0f, 1.1f, std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+    const float floats[] = {2.0f,
+                            0.1f,
+                            1.0f,
+                            -0.0f,
+                            0.0f,
+                            1.1f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
                             std::bit_cast<float>(0x7fc12345u)};
-    const int ints[] = {0, 1, -1, 250, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-    const std::string strings[] = {"", "On", "2024-05-01 12:00:00", std::string("a\0b", 3), "Ünïcødé ✈",
-                                   "'); DROP TABLE settings; --", std::string(10000, 'x')};
+    const int ints[] = {
+        0, 1, -1, 250, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const std::string strings[] = {"",
+                                   "On",
+                                   "2024-05-01 12:00:00",
+                                   std::string("a\0b", 3),
+                                   "Ünïcødé ✈",
+                                   "'); DROP TABLE settings; --",
+                                   std::string(10000, 'x')};
     TempDir dir;
     {
         SettingsStore store(dir.path());
-        for (std::size_t i = 0; i < std::size(floats); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
-        for (std::size_t i = 0; i < std::size(ints); ++i) store.SetInt("i" + std::to_string(i), ints[i]);
-        for (std::size_t i = 0; i < std::size(strings); ++i) store.SetString("s" + std::to_string(i), strings[i]);
+        for (std::size_t i = 0; i < std::size(floats); ++i)
+            store.SetFloat("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < std::size(ints); ++i)
+            store.SetInt("i" + std::to_string(i), ints[i]);
+        for (std::size_t i = 0; i < std::size(strings); ++i)
+            store.SetString("s" + std::to_string(i), strings[i]);
         store.SetInt("", 7);
         store.SetInt("Player", 3);
         store.SetInt("Player0", 1);  // a prefix of another key is a key of its own
@@ -59,10 +78,13 @@ TEST(SettingsStore_Values, EveryValueReadsBackExactlyAfterReopen) {
     SettingsStore store(dir.path());
     EXPECT_EQ(store.openResult(), StoreOpenResult::Opened);
     for (std::size_t i = 0; i < std::size(floats); ++i) {
-        EXPECT_EQ(Bits(store.GetFloat("f" + std::to_string(i), 99.0f)), Bits(floats[i])) << "float #" << i;
+        EXPECT_EQ(Bits(store.GetFloat("f" + std::to_string(i), 99.0f)), Bits(floats[i]))
+            << "float #" << i;
     }
-    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store.GetInt("i" + std::to_string(i), 99), ints[i]);
-    for (std::size_t i = 0; i < std::size(strings); ++i) EXPECT_EQ(store.GetString("s" + std::to_string(i), "?"), strings[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(store.GetInt("i" + std::to_string(i), 99), ints[i]);
+    for (std::size_t i = 0; i < std::size(strings); ++i)
+        EXPECT_EQ(store.GetString("s" + std::to_string(i), "?"), strings[i]);
     EXPECT_EQ(store.GetInt("", 0), 7);
     EXPECT_EQ(store.GetInt("Player"), 3);
     EXPECT_EQ(store.GetInt("Player0"), 1);
@@ -84,10 +106,15 @@ TEST(SettingsStore_Values, ReadingAsAnotherTypeGivesTheDefaultAndAWriteReplacesT
         EXPECT_EQ(store.GetInt("Viber", 9), 9);
         EXPECT_EQ(store.GetFloat("Viber", 2.0f), 2.0f);
         EXPECT_TRUE(store.HasKey("Coins"));
+        EXPECT_EQ(store.TypeOf("Coins"), StoreValueType::Int);
+        EXPECT_EQ(store.TypeOf("Sound"), StoreValueType::Float);
+        EXPECT_EQ(store.TypeOf("Viber"), StoreValueType::String);
+        EXPECT_EQ(store.TypeOf("Absent"), StoreValueType::None);
 
         store.SetFloat("Coins", 5.0f);  // same number, other type: the int is gone
         EXPECT_EQ(store.GetInt("Coins", -1), -1);
         EXPECT_EQ(store.GetFloat("Coins"), 5.0f);
+        EXPECT_EQ(store.TypeOf("Coins"), StoreValueType::Float);
     }
     SettingsStore store(dir.path());
     EXPECT_EQ(store.GetInt("Coins", -1), -1);
@@ -195,7 +222,8 @@ TEST(SettingsStore_Durability, EveryValueSetBeforeAKillIsThereAfterwards) {
         close(pipeFds[1]);
         int reported = -1;
         int next = 0;
-        while (reported < killAfter && read(pipeFds[0], &next, sizeof next) == static_cast<ssize_t>(sizeof next)) {
+        while (reported < killAfter &&
+               read(pipeFds[0], &next, sizeof next) == static_cast<ssize_t>(sizeof next)) {
             reported = next;
         }
         kill(child, SIGKILL);
@@ -210,7 +238,8 @@ TEST(SettingsStore_Durability, EveryValueSetBeforeAKillIsThereAfterwards) {
         EXPECT_EQ(store.openResult(), StoreOpenResult::Opened) << log.lines().size();
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         int missing = 0;
-        for (int i = 0; i <= reported; ++i) missing += store.GetInt("n" + std::to_string(i), -1) != i;
+        for (int i = 0; i <= reported; ++i)
+            missing += store.GetInt("n" + std::to_string(i), -1) != i;
         EXPECT_EQ(missing, 0) << "values lost when killed after " << killAfter;
         EXPECT_GE(std::stoi(store.GetString("last", "-1")), reported);
     }

@@ -16,7 +16,8 @@ namespace sky::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skyhop-store-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "skyhop-store-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempDir() {
@@ -34,7 +35,8 @@ private:
 
 class RawDb {
 public:
-    explicit RawDb(const std::filesystem::path& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+    explicit RawDb(const std::filesystem::path& file,
+                   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
         if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db_);
         }
