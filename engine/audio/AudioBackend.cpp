@@ -1,0 +1,7 @@
+#include "engine/audio/AudioBackend.hpp"
+
+namespace sky {
+
+AudioBackend::~AudioBackend() = default;
+
+}  // namespace sky
