@@ -1,0 +1,98 @@
+#include "engine/ui/UiDrawList.hpp"
+
+#include "engine/core/Entity.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Mask.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/detail/UiLayout.hpp"
+
+namespace sky {
+namespace {
+
+struct Clip {
+    bool on = false;
+    std::array<Vector2, 4> corners{};
+    SpriteShape shape = SpriteShape::Rectangle;
+};
+
+void AddGraphic(const Graphic& g, const Entity& e, const detail::NodeLayout& layout, const detail::GroupState& groups,
+                const Clip& clip, int sortOrder, std::vector<UiDrawItem>& out) {
+    UiDrawItem item;
+    item.entity = &e;
+    item.sortOrder = sortOrder;
+    layout.Corners(item.corners.data());
+    item.color = g.color * g.tint();
+    item.color.a *= groups.alpha;
+    item.clipped = clip.on;
+    item.clipCorners = clip.corners;
+    item.clipShape = clip.shape;
+    float scaleX = layout.toScreen.axisX.magnitude();
+    float scaleY = layout.toScreen.axisY.magnitude();
+    if (auto* image = dynamic_cast<const Image*>(&g)) {
+        item.kind = UiDrawItem::Kind::Image;
+        item.image = image;
+        item.shape = image->shape;
+        item.icon = image->icon;
+        item.cornerRadius = image->cornerRadius * scaleX;
+        item.ringWidth = image->ringWidth;
+        item.filled = image->type == ImageType::Filled;
+        item.fillMethod = image->fillMethod;
+        item.fillOrigin = image->fillOrigin;
+        item.fillClockwise = image->fillClockwise;
+        item.fillAmount = item.filled ? image->fillAmount() : 1.0f;
+    } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+        item.kind = UiDrawItem::Kind::Text;
+        item.label = text;
+        item.text = text->displayText();
+        item.fontSize = static_cast<float>(text->fontSize) * scaleY;
+        item.alignment = text->alignment;
+        item.bold = text->bold;
+    } else {
+        return;
+    }
+    out.push_back(std::move(item));
+}
+
+void Walk(const Entity& e, const detail::NodeLayout& parent, detail::GroupState groups, const Clip& clip,
+          const Canvas& root, std::vector<UiDrawItem>& out) {
+    if (!e.activeInHierarchy()) return;
+    detail::UiNode n = detail::NodeOf(e);
+    detail::NodeLayout layout;
+    if (n.canvas) {
+        if (n.canvas != &root) return;
+        layout = detail::CanvasLayout(*n.canvas);
+    } else {
+        layout = n.rect ? detail::ChildLayout(parent, *n.rect) : parent;
+    }
+    groups = detail::Combine(groups, n.group);
+    bool masking = n.mask && n.mask->isActiveAndEnabled();
+    if (!masking || n.mask->showMaskGraphic)
+        for (int i = 0; i < n.graphicCount; ++i) {
+            const Graphic* g = n.graphics[i];
+            if (g->enabled() && !g->destroyRequested()) AddGraphic(*g, e, layout, groups, clip, root.sortOrder, out);
+        }
+    Clip inner = clip;
+    if (masking) {
+        inner.on = true;
+        layout.Corners(inner.corners.data());
+        inner.shape = SpriteShape::Rectangle;
+        for (int i = 0; i < n.graphicCount; ++i)
+            if (auto* image = dynamic_cast<const Image*>(n.graphics[i])) {
+                inner.shape = image->shape;
+                break;
+            }
+    }
+    for (const Entity* child : e.children()) Walk(*child, layout, groups, inner, root, out);
+}
+
+}  // namespace
+
+void UiDrawList::Build(std::vector<UiDrawItem>& out) {
+    out.clear();
+    for (Canvas* c : Canvas::AllInDrawOrder())
+        Walk(c->entity(), detail::CanvasLayout(*c), detail::GroupState{}, Clip{}, *c, out);
+}
+
+}  // namespace sky

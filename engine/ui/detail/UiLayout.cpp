@@ -1,0 +1,188 @@
+#include "engine/ui/detail/UiLayout.hpp"
+
+#include <cmath>
+#include <typeinfo>
+
+#include "engine/core/Entity.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Mask.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace sky::detail {
+namespace {
+
+std::uint64_t generation = 1;
+
+void Collect(Component* c, UiNode& n) {
+    if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (n.graphicCount < 4) n.graphics[n.graphicCount++] = g;
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+        if (!n.group) n.group = cg;
+    } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+        if (!n.canvas) n.canvas = cv;
+    } else if (auto* m = dynamic_cast<Mask*>(c)) {
+        if (!n.mask) n.mask = m;
+    }
+}
+
+UiNode Scan(const Entity& e) {
+    UiNode n;
+    for (auto& c : e.components()) {
+        if (c->destroyRequested()) continue;
+        // Only interface components can be any of these; skip the rest cheaply.
+        if (auto* ui = dynamic_cast<UiBehaviour*>(c.get())) Collect(ui, n);
+    }
+    return n;
+}
+
+}  // namespace
+
+std::uint64_t Generation() { return generation; }
+void BumpGeneration() { ++generation; }
+
+bool Affine2::Invert(Vector2 screen, Vector2& local) const {
+    float det = axisX.x * axisY.y - axisY.x * axisX.y;
+    if (!(std::fabs(det) > 1e-12f)) return false;  // also rejects NaN
+    Vector2 d = screen - origin;
+    Vector2 p{(d.x * axisY.y - d.y * axisY.x) / det, (axisX.x * d.y - axisX.y * d.x) / det};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    local = p;
+    return true;
+}
+
+bool NodeLayout::Contains(Vector2 screen) const {
+    Vector2 p;
+    return toScreen.Invert(screen, p) && local.Contains(p);
+}
+
+void NodeLayout::Corners(Vector2 out[4]) const {
+    out[0] = toScreen.Apply({local.xMin(), local.yMin()});
+    out[1] = toScreen.Apply({local.xMin(), local.yMax()});
+    out[2] = toScreen.Apply({local.xMax(), local.yMax()});
+    out[3] = toScreen.Apply({local.xMax(), local.yMin()});
+}
+
+RectTransform* FindRectTransform(const Entity& e) {
+    // RectTransform is final, so an exact type match finds it; comparing
+    // type ids is much cheaper than a failing dynamic_cast, and this runs
+    // for every widget on every ray.
+    for (auto& c : e.components())
+        if (typeid(*c) == typeid(RectTransform) && !c->destroyRequested()) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
+UiNode UiNodeAccess::Read(const RectTransform& rt) {
+    auto& cache = rt.cache_;
+    const Entity& e = rt.entity();
+    if (cache.componentCount != e.components().size() || cache.generation != generation) {
+        UiNode n = Scan(e);
+        cache.componentCount = e.components().size();
+        cache.generation = generation;
+        cache.canvas = n.canvas;
+        cache.group = n.group;
+        cache.mask = n.mask;
+        cache.graphicCount = n.graphicCount;
+        for (int i = 0; i < 4; ++i) cache.graphics[i] = n.graphics[i];
+    }
+    UiNode n;
+    n.rect = const_cast<RectTransform*>(&rt);
+    n.canvas = cache.canvas;
+    n.group = cache.group;
+    n.mask = cache.mask;
+    n.graphicCount = cache.graphicCount;
+    for (int i = 0; i < cache.graphicCount; ++i) n.graphics[i] = cache.graphics[i];
+    return n;
+}
+
+UiNode NodeOf(const Entity& e) {
+    if (RectTransform* rt = FindRectTransform(e)) return UiNodeAccess::Read(*rt);
+    return Scan(e);
+}
+
+NodeLayout CanvasLayout(const Canvas& c) {
+    float s = c.scaleFactor();
+    Vector2 size = c.size();
+    NodeLayout l;
+    l.toScreen.axisX = {s, 0};
+    l.toScreen.axisY = {0, s};
+    l.local = Rect(0, 0, size.x, size.y);
+    return l;
+}
+
+NodeLayout ChildLayout(const NodeLayout& parent, const RectTransform& rt) {
+    const Rect& p = parent.local;
+    Vector2 aMin{p.x + rt.anchorMin.x * p.width, p.y + rt.anchorMin.y * p.height};
+    Vector2 aMax{p.x + rt.anchorMax.x * p.width, p.y + rt.anchorMax.y * p.height};
+    Vector2 size{aMax.x - aMin.x + rt.sizeDelta.x, aMax.y - aMin.y + rt.sizeDelta.y};
+    Vector2 pivotAt{aMin.x + (aMax.x - aMin.x) * rt.pivot.x + rt.anchoredPosition.x,
+                    aMin.y + (aMax.y - aMin.y) * rt.pivot.y + rt.anchoredPosition.y};
+
+    const Transform& t = rt.transform();
+    Quaternion q = t.localRotation();
+    Vector3 s = t.localScale();
+    Vector2 cx{s.x, 0}, cy{0, s.y};
+    if (q.x != 0 || q.y != 0 || q.z != 0) {
+        Vector3 rx = q * Vector3{1, 0, 0};
+        Vector3 ry = q * Vector3{0, 1, 0};
+        cx = {rx.x * s.x, rx.y * s.x};
+        cy = {ry.x * s.y, ry.y * s.y};
+    }
+
+    NodeLayout out;
+    out.local = Rect(-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y);
+    const Affine2& m = parent.toScreen;
+    out.toScreen.origin = m.Apply(pivotAt);
+    out.toScreen.axisX = m.axisX * cx.x + m.axisY * cx.y;
+    out.toScreen.axisY = m.axisX * cy.x + m.axisY * cy.y;
+    return out;
+}
+
+bool LayoutOf(const Entity& e, NodeLayout& out) {
+    UiNode n = NodeOf(e);
+    if (n.canvas) {
+        out = CanvasLayout(*n.canvas);
+        return true;
+    }
+    bool placed = false;
+    if (e.parent()) {
+        placed = LayoutOf(*e.parent(), out);
+    } else {
+        out = NodeLayout{};
+        out.local = Rect();
+    }
+    // An entity without a rectangle passes its parent's on unchanged.
+    if (n.rect) out = ChildLayout(out, *n.rect);
+    return placed;
+}
+
+GroupState Combine(GroupState parent, const CanvasGroup* g) {
+    if (!g || !g->isActiveAndEnabled()) return parent;
+    GroupState s = g->ignoreParentGroups ? GroupState{} : parent;
+    s.alpha *= g->alpha;
+    s.interactable = s.interactable && g->interactable;
+    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+    return s;
+}
+
+GroupState GroupStateOf(const Entity& e) {
+    // Gather upwards, then apply from the top so ignoreParentGroups cuts
+    // off everything above it.
+    const CanvasGroup* chain[32];
+    int count = 0;
+    for (const Entity* at = &e; at; at = at->parent()) {
+        UiNode n = NodeOf(*at);
+        if (n.group && n.group->isActiveAndEnabled()) {
+            if (count < 32) chain[count++] = n.group;
+            if (n.group->ignoreParentGroups) break;
+        }
+        if (n.canvas) break;
+    }
+    GroupState s;
+    for (int i = count - 1; i >= 0; --i) s = Combine(s, chain[i]);
+    return s;
+}
+
+}  // namespace sky::detail
