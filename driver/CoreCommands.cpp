@@ -37,19 +37,17 @@ SettingsStore* Store(Context& ctx) {
 }
 
 // What the store holds under a key, as "int 5", "float 2" or "string \"x\"".
-// The store has no type query; a typed read of another type returns the
-// caller's default, so two different defaults tell the types apart.
 struct StoredValue {
-    enum class Type { Absent, Int, Float, String } type = Type::Absent;
+    StoreValueType type = StoreValueType::None;
     int i = 0;
     float f = 0;
     std::string s;
 
     std::string Describe() const {
         switch (type) {
-        case Type::Int: return fmt::format("int {}", i);
-        case Type::Float: return fmt::format("float {}", f);
-        case Type::String: return fmt::format("string \"{}\"", s);
+        case StoreValueType::Int: return fmt::format("int {}", i);
+        case StoreValueType::Float: return fmt::format("float {}", f);
+        case StoreValueType::String: return fmt::format("string \"{}\"", s);
         default: return "no value (the key is not set)";
         }
     }
@@ -57,26 +55,19 @@ struct StoredValue {
 
 StoredValue Read(const SettingsStore& store, const std::string& key) {
     StoredValue v;
-    if (!store.HasKey(key)) return v;
-    if (int a = store.GetInt(key, 0); a == store.GetInt(key, 1)) {
-        v.type = StoredValue::Type::Int;
-        v.i = a;
-    } else if (float f = store.GetFloat(key, 0.0f); f == store.GetFloat(key, 1.0f)) {
-        v.type = StoredValue::Type::Float;
-        v.f = f;
-    } else {
-        v.type = StoredValue::Type::String;
-        v.s = store.GetString(key);
-    }
+    v.type = store.TypeOf(key);
+    if (v.type == StoreValueType::Int) v.i = store.GetInt(key);
+    if (v.type == StoreValueType::Float) v.f = store.GetFloat(key);
+    if (v.type == StoreValueType::String) v.s = store.GetString(key);
     return v;
 }
 
 bool Matches(const StoredValue& v, const std::string& expected) {
     double n = 0;
     switch (v.type) {
-    case StoredValue::Type::Int: return ParseNumber(expected, n) && n == v.i;
-    case StoredValue::Type::Float: return ParseNumber(expected, n) && Near(v.f, n);
-    case StoredValue::Type::String: return v.s == expected;
+    case StoreValueType::Int: return ParseNumber(expected, n) && n == v.i;
+    case StoreValueType::Float: return ParseNumber(expected, n) && Near(v.f, n);
+    case StoreValueType::String: return v.s == expected;
     default: return false;
     }
 }

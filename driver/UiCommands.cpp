@@ -1,9 +1,149 @@
-// The interface commands (click, slider, expect-text, drag,
-// expect-interactable) join here once engine/ui is there.
+// The interface commands: a click, a slider move or a drag goes through the
+// pointer queue and the event system exactly as a player's finger would, so
+// blocking panels and non-interactable widgets behave as they do in play.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "driver/Command.hpp"
+#include "driver/Context.hpp"
 #include "driver/detail/Registration.hpp"
+#include "engine/core/Entity.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/RectTransformUtility.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace sky::driver::detail {
+namespace {
 
-void RegisterUiCommands() {}
+constexpr int kMouse = 0;
+constexpr int kDragSteps = 4;
+
+std::string Point(Vector2 p) { return fmt::format("({:.0f}, {:.0f})", p.x, p.y); }
+
+// Where the widget sits on screen; an error when it has no laid-out rectangle.
+bool CentreOf(Context& ctx, const Entity& e, Vector2& point) {
+    if (RectTransformUtility::ScreenCenterOf(&e, point)) return true;
+    ctx.Error(fmt::format("\"{}\" has no rectangle on a canvas, so it cannot be pointed at", e.Path()));
+    return false;
+}
+
+// A hint for the script's author when the pointer will not reach the widget:
+// the command still goes ahead, as a player's tap would.
+void NoteCover(Context& ctx, const Entity& widget, Vector2 point) {
+    if (!widget.activeInHierarchy()) {
+        ctx.out() << fmt::format("note: \"{}\" is inactive, so the pointer at {} cannot reach it\n", widget.Path(),
+                                 Point(point));
+        return;
+    }
+    Entity* top = EventSystem::Current().Raycast(point);
+    if (!top)
+        ctx.out() << fmt::format("note: nothing at {} takes the pointer (\"{}\" is no raycast target)\n", Point(point),
+                                 widget.Path());
+    else if (!top->IsChildOf(widget))
+        ctx.out() << fmt::format("note: the pointer at {} lands on \"{}\", which covers \"{}\"\n", Point(point),
+                                 top->Path(), widget.Path());
+}
+
+void Tap(Context& ctx, Vector2 point) {
+    Input::QueuePointer({PointerPhase::Down, kMouse, point});
+    Input::QueuePointer({PointerPhase::Up, kMouse, point});
+    ctx.Frame();
+}
+
+const Text* LabelOf(const Entity& e) {
+    if (const Text* t = e.GetComponent<Text>()) return t;
+    return e.GetComponentInChildren<Text>(true);
+}
+
+}  // namespace
+
+void RegisterUiCommands() {
+    Register("click", {Arg::Word}, "click PATH  (pointer down and up at its centre; runs that frame)",
+             [](Context& ctx, const Args& a) {
+                 Entity* e = ctx.Resolve(a[0]);
+                 Vector2 p;
+                 if (!e || !CentreOf(ctx, *e, p)) return;
+                 NoteCover(ctx, *e, p);
+                 Tap(ctx, p);
+             });
+
+    Register("slider", {Arg::Word, Arg::Number}, "slider PATH VALUE  (a tap on the slide area where VALUE lies)",
+             [](Context& ctx, const Args& a) {
+                 Entity* e = ctx.Resolve(a[0]);
+                 if (!e) return;
+                 Slider* s = e->GetComponent<Slider>();
+                 if (!s) {
+                     ctx.Error(fmt::format("\"{}\" has no Slider", e->Path()));
+                     return;
+                 }
+                 double v = a.Number(1);
+                 double lo = std::fmin(s->minValue, s->maxValue), hi = std::fmax(s->minValue, s->maxValue);
+                 if (v < lo - 1e-6 || v > hi + 1e-6) {
+                     ctx.Error(fmt::format("the slider goes from {} to {}", s->minValue, s->maxValue));
+                     return;
+                 }
+                 Vector2 p = s->ScreenPointForValue(static_cast<float>(v));
+                 NoteCover(ctx, *e, p);
+                 Tap(ctx, p);
+             });
+
+    Register("drag", {Arg::Word, Arg::Number, Arg::Number},
+             "drag PATH DX DY  (from its centre by DX, DY screen pixels, y up; over several frames)",
+             [](Context& ctx, const Args& a) {
+                 Entity* e = ctx.Resolve(a[0]);
+                 Vector2 start;
+                 if (!e || !CentreOf(ctx, *e, start)) return;
+                 NoteCover(ctx, *e, start);
+                 Vector2 d{static_cast<float>(a.Number(1)), static_cast<float>(a.Number(2))};
+                 Input::QueuePointer({PointerPhase::Down, kMouse, start});
+                 if (!ctx.Frame()) return;
+                 for (int i = 1; i <= kDragSteps; ++i) {
+                     Input::QueuePointer({PointerPhase::Move, kMouse, start + d * (static_cast<float>(i) / kDragSteps)});
+                     if (!ctx.Frame()) return;
+                 }
+                 Input::QueuePointer({PointerPhase::Up, kMouse, start + d});
+                 ctx.Frame();
+             });
+
+    Register("expect-text", {Arg::Word, Arg::Text}, "expect-text PATH TEXT  (the label as shown)",
+             [](Context& ctx, const Args& a) {
+                 Entity* e = ctx.Resolve(a[0]);
+                 if (!e) return;
+                 const Text* t = LabelOf(*e);
+                 if (!t) {
+                     ctx.Error(fmt::format("\"{}\" has no Text, nor has any entity below it", e->Path()));
+                     return;
+                 }
+                 if (t->displayText() == a[1]) return;
+                 std::string where = &t->entity() == e ? "" : fmt::format(" (on \"{}\")", t->entity().Path());
+                 ctx.Fail(fmt::format("the text is \"{}\"{}", t->displayText(), where));
+             });
+
+    auto interactable = [](bool wanted) {
+        return [wanted](Context& ctx, const Args& a) {
+            Entity* e = ctx.Resolve(a[0]);
+            if (!e) return;
+            const Selectable* s = e->GetComponent<Selectable>();
+            if (!s) {
+                ctx.Error(fmt::format("\"{}\" has no button, slider or scrollbar", e->Path()));
+                return;
+            }
+            bool is = s->IsInteractable();
+            if (is == wanted) return;
+            if (is)
+                ctx.Fail("it is interactable");
+            else
+                ctx.Fail(s->interactable ? "it is not interactable: a canvas group above it turns it off"
+                                         : "it is not interactable: its own interactable flag is off");
+        };
+    };
+    Register("expect-interactable", {Arg::Word}, "expect-interactable PATH", interactable(true));
+    Register("expect-not-interactable", {Arg::Word}, "expect-not-interactable PATH", interactable(false));
+}
 
 }  // namespace sky::driver::detail
