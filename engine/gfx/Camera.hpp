@@ -8,6 +8,7 @@
 #include "engine/gfx/Ray.hpp"
 #include "engine/gfx/detail/RegistrySlot.hpp"
 #include "engine/math/Color.hpp"
+#include "engine/math/Vector2.hpp"
 #include "engine/math/Vector3.hpp"
 
 namespace sky {
@@ -66,6 +67,7 @@ public:
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     // From the near plane through the given point (z is ignored).
     Ray ScreenPointToRay(Vector3 screen) const;
+    Ray ScreenPointToRay(Vector2 screen) const { return ScreenPointToRay(Vector3{screen.x, screen.y, 0}); }
     Ray ViewportPointToRay(Vector3 viewport) const;
 
     Frustum CalculateFrustum() const;

@@ -1,5 +1,9 @@
 #include "engine/gfx/RenderRegistry.hpp"
 
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
 #include "engine/core/Entity.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/gfx/Camera.hpp"
@@ -76,6 +80,36 @@ void RenderRegistry::CollectVisible(const Camera& camera, std::vector<MeshRender
         if (!camera.SeesLayer(r->entity().layer)) continue;
         if (frustum.Intersects(r->bounds())) out.push_back(r);
     }
+}
+
+void RenderRegistry::CollectBatches(const Camera& camera, std::vector<Batch>& out) const {
+    out.clear();
+    CollectVisible(camera, visible_);
+    struct PairHash {
+        std::size_t operator()(const std::pair<const Mesh*, const Material*>& k) const {
+            return std::hash<const void*>{}(k.first) * 31u ^ std::hash<const void*>{}(k.second);
+        }
+    };
+    std::unordered_map<std::pair<const Mesh*, const Material*>, std::size_t, PairHash> opaque;
+    std::vector<std::pair<float, MeshRenderer*>> transparent;
+    Vector3 eye = camera.transform().position();
+    for (MeshRenderer* r : visible_) {
+        const Material* m = r->sharedMaterial.get();
+        if (m && m->transparent) {
+            transparent.emplace_back((r->bounds().center - eye).sqrMagnitude(), r);
+            continue;
+        }
+        if (r->HasPropertyBlock() || (m && !m->enableInstancing)) {
+            out.push_back({r->mesh.get(), m, {r}});
+            continue;
+        }
+        auto [it, fresh] = opaque.try_emplace({r->mesh.get(), m}, out.size());
+        if (fresh) out.push_back({r->mesh.get(), m, {}});
+        out[it->second].renderers.push_back(r);
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [distance, r] : transparent) out.push_back({r->mesh.get(), r->sharedMaterial.get(), {r}});
 }
 
 void RenderRegistry::OnLateFrame() {

@@ -8,6 +8,8 @@ namespace sky {
 
 class Camera;
 class Light;
+class Material;
+class Mesh;
 class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
@@ -39,6 +41,19 @@ public:
     // The renderers `camera` draws: a mesh, a layer in its culling mask and
     // world bounds inside its view. `out` is cleared first.
     void CollectVisible(const Camera& camera, std::vector<MeshRenderer*>& out) const;
+
+    // Renderers drawn together: the same mesh and material, so one instanced
+    // draw serves them all (repeated props cost one draw, not hundreds).
+    struct Batch {
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;  // null: the default white material
+        std::vector<MeshRenderer*> renderers;
+    };
+    // What `camera` sees, as batches: opaque ones first, in the order their
+    // first renderer was enabled; then every transparent renderer alone,
+    // farthest first, so blending comes out right. A renderer with a
+    // property block has values of its own and gets a batch of its own.
+    void CollectBatches(const Camera& camera, std::vector<Batch>& out) const;
 
     void OnLateFrame() override;
 
@@ -73,6 +88,7 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<LineRenderer*> lineRenderers_;
     std::vector<ParticleSystem*> stepping_;  // reused each frame
+    mutable std::vector<MeshRenderer*> visible_;
 };
 
 }  // namespace sky

@@ -160,3 +160,43 @@ TEST_F(CameraTest, CollectVisibleCullsByFrustumAndLayer) {
     RenderRegistry::Get().CollectVisible(*cam, seen);
     EXPECT_EQ(seen.size(), 3u);
 }
+
+TEST_F(CameraTest, BatchesGroupSharedMeshAndMaterialAndSortTransparentFarFirst) {
+    Camera* cam = MakeCamera("cam", {0, 0, 0});
+    auto tree = std::make_shared<Mesh>(MeshBuilder::Cone(1, 3));
+    auto rock = std::make_shared<Mesh>(MeshBuilder::Sphere(1));
+    auto leaves = std::make_shared<Material>("Leaves", Color::green());
+    auto stone = std::make_shared<Material>("Stone", Color::gray());
+    auto mist = std::make_shared<Material>("Mist", Color(1, 1, 1, 0.4f));
+    mist->transparent = true;
+    auto place = [&](Vector3 at, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
+        Entity* e = world.Create("prop");
+        e->transform().SetPosition(at);
+        auto* r = e->AddComponent<MeshRenderer>();
+        r->mesh = std::move(mesh);
+        r->sharedMaterial = std::move(mat);
+        return r;
+    };
+    std::vector<MeshRenderer*> trees;
+    for (int i = 0; i < 4; ++i) trees.push_back(place({i * 3.0f, 0, 30}, tree, leaves));
+    MeshRenderer* autumn = place({-3, 0, 30}, tree, leaves);
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color::red());
+    autumn->SetPropertyBlock(block);
+    MeshRenderer* rockA = place({0, -2, 20}, rock, stone);
+    place({0, 0, -40}, rock, stone);  // behind the camera: in no batch
+    MeshRenderer* rockB = place({2, -2, 20}, rock, stone);
+    MeshRenderer* nearCloud = place({0, 5, 40}, rock, mist);
+    MeshRenderer* farCloud = place({0, 5, 90}, rock, mist);
+
+    std::vector<RenderRegistry::Batch> batches;
+    RenderRegistry::Get().CollectBatches(*cam, batches);
+    ASSERT_EQ(batches.size(), 5u);
+    EXPECT_EQ(batches[0].renderers, trees);
+    EXPECT_EQ(batches[0].mesh, tree.get());
+    EXPECT_EQ(batches[0].material, leaves.get());
+    EXPECT_EQ(batches[1].renderers, std::vector<MeshRenderer*>{autumn});
+    EXPECT_EQ(batches[2].renderers, (std::vector<MeshRenderer*>{rockA, rockB}));
+    EXPECT_EQ(batches[3].renderers, std::vector<MeshRenderer*>{farCloud});
+    EXPECT_EQ(batches[4].renderers, std::vector<MeshRenderer*>{nearCloud});
+}
