@@ -95,8 +95,11 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-    if (!keepStateOnDisable || current_ < 0) Reset();
+    if ((wasDisabled_ && !keepStateOnDisable) || current_ < 0) Reset();
+    wasDisabled_ = false;
 }
+
+void Animator::OnDisable() { wasDisabled_ = true; }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     controller_ = std::move(controller);

@@ -28,8 +28,9 @@ public:
 
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     float speed = 1;
-    // Off: becoming active again starts over in the default state with the
-    // parameters at their defaults. On: it carries on where it was.
+    // Off: becoming active again after being disabled starts over in the
+    // default state with the parameters at their defaults. On: it carries on
+    // where it was. (What a builder sets before the first activation stays.)
     bool keepStateOnDisable = false;
 
     void SetController(std::shared_ptr<AnimatorController> controller);
@@ -65,6 +66,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     std::string TypeName() const override { return "Animator"; }
     std::string DebugInfo() const override;
 
@@ -87,6 +89,7 @@ private:
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
     bool inTransition_ = false;
+    bool wasDisabled_ = false;
     std::unordered_map<std::string, Handle<Transform>> targets_;
     mutable std::set<std::string, std::less<>> warned_;
 };

@@ -183,6 +183,18 @@ TEST_F(AnimatorTest, Animator_DisabledStandsStillAndReactivationStartsOver) {
     EXPECT_TRUE(a->GetBool("On"));
 }
 
+TEST_F(AnimatorTest, Animator_WhatABuilderSetsBeforeActivationStays) {
+    Entity* e = world.Create("Objective");
+    e->SetActive(false);
+    auto* a = e->AddComponent<Animator>(PanelController());
+    a->SetBool("On", true);
+    a->Play("Open");
+    e->SetActive(true);
+    world.Frame();
+    EXPECT_EQ(a->GetCurrentStateName(), "Open");
+    EXPECT_TRUE(a->GetBool("On"));
+}
+
 TEST_F(AnimatorTest, Animator_PlayJumpsAtOnceAndKeepsTheCurrentStateRunning) {
     auto c = PanelController();
     Animator* a = Make(c);
