@@ -120,8 +120,10 @@ std::shared_ptr<AudioClip> EngineLoop(const char* name, const EngineVoice& e) {
         float cyc = std::floor(phase);
         float frac = phase - cyc;
         int c = static_cast<int>(cyc) % cycles;
-        float pulse = std::exp(-frac * 5.0f) * amp[static_cast<std::size_t>(c)];
-        body[static_cast<std::size_t>(i)] = pulse + 0.35f * std::sin(kTau * f * 0.5f * t);
+        // Alternate pulses a little stronger, like paired cylinders: the lope
+        // that tells a piston engine from a buzz.
+        float pulse = std::exp(-frac * 5.0f) * amp[static_cast<std::size_t>(c)] * (c % 2 ? 0.85f : 1.15f);
+        body[static_cast<std::size_t>(i)] = pulse;
         hiss[static_cast<std::size_t>(i)] = rng.Noise() * (0.3f + pulse);
         wash[static_cast<std::size_t>(i)] = rng.Noise();
     }
