@@ -38,12 +38,13 @@ void TestWorld::Frames(int n, double dt) {
 }
 
 void TestWorld::RealSeconds(double seconds, double dt) {
-    double end = clock_->Now() + seconds - 1e-9;
+    double end = clock_->Now() + seconds - 1e-5;
     while (clock_->Now() < end) Frame(dt);
 }
 
 void TestWorld::GameSeconds(double seconds, double dt, int maxFrames) {
-    double end = Time::timeAsDouble + seconds - 1e-9;
+    // Frame times are floats; a sum of them falls a hair short of a round target.
+    double end = Time::timeAsDouble + seconds - 1e-5;
     for (int i = 0; i < maxFrames && Time::timeAsDouble < end; ++i) Frame(dt);
 }
 
