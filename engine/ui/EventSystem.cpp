@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
@@ -15,35 +16,86 @@
 namespace sky {
 namespace {
 
-Entity* RaycastNode(Entity& e, const detail::NodeLayout& parent, detail::GroupState groups, Vector2 p,
-                    const Canvas* root) {
-    if (!e.activeInHierarchy()) return nullptr;
-    detail::UiNode n = detail::NodeOf(e);
-    detail::NodeLayout layout;
-    if (n.canvas) {
-        // A canvas further down is a root of its own with its own order.
-        if (n.canvas != root) return nullptr;
-        layout = detail::CanvasLayout(*n.canvas);
-    } else {
-        layout = n.rect ? detail::ChildLayout(parent, *n.rect) : parent;
+// The layout of the node being walked, with the ray's point in its local
+// space worked out once, on first need, for all of its children.
+struct RayParent {
+    const detail::NodeLayout& layout;
+    Vector2 point;
+    int state = -1;  // -1 not yet, 0 cannot convert, 1 `local` holds it
+    Vector2 local{};
+
+    bool Local(Vector2& out) {
+        if (state < 0) state = layout.toScreen.Invert(point, local) ? 1 : 0;
+        out = local;
+        return state == 1;
     }
+};
+
+bool TakesRays(const detail::UiNode& n) {
+    for (int i = 0; i < n.graphicCount; ++i) {
+        const Graphic* g = n.graphics[i];
+        if (g->raycastTarget && g->enabled() && !g->destroyRequested()) return true;
+    }
+    return false;
+}
+
+// Most widgets are unturned leaves (a button, an icon): they are tested in
+// their parent's space, which needs no layout of their own. False when the
+// leaf is turned and must take the general path.
+bool LeafHit(const RectTransform& rt, RayParent& parent, bool& hit) {
+    const Transform& t = rt.entity().transform();
+    if (t.localRotation().w != 1.0f) return false;
+    Vector3 s = t.localScale();
+    const Rect& p = parent.layout.local;
+    float aMinX = p.x + rt.anchorMin.x * p.width, aMaxX = p.x + rt.anchorMax.x * p.width;
+    float aMinY = p.y + rt.anchorMin.y * p.height, aMaxY = p.y + rt.anchorMax.y * p.height;
+    float w = aMaxX - aMinX + rt.sizeDelta.x, h = aMaxY - aMinY + rt.sizeDelta.y;
+    hit = false;
+    if (w < 0 || h < 0 || s.x == 0 || s.y == 0) return true;
+    float px = aMinX + (aMaxX - aMinX) * rt.pivot.x + rt.anchoredPosition.x;
+    float py = aMinY + (aMaxY - aMinY) * rt.pivot.y + rt.anchoredPosition.y;
+    float x0 = px - s.x * rt.pivot.x * w, x1 = x0 + s.x * w;
+    float y0 = py - s.y * rt.pivot.y * h, y1 = y0 + s.y * h;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    Vector2 q;
+    if (!parent.Local(q)) return true;
+    hit = q.x >= x0 && q.x <= x1 && q.y >= y0 && q.y <= y1;
+    return true;
+}
+
+Entity* RaycastNode(Entity& e, RayParent& parent, detail::GroupState groups, const Canvas* root) {
+    if (!e.activeInHierarchy()) return nullptr;
+    detail::UiNode scratch;
+    const detail::UiNode& n = detail::NodeRef(e, scratch);
+    if (n.canvas && n.canvas != root) return nullptr;  // a canvas further down is a root of its own
     groups = detail::Combine(groups, n.group);
-    int inside = -1;  // unknown until asked
+    const auto& kids = e.children();
+
+    if (kids.empty() && !n.canvas && !n.mask) {
+        if (!groups.blocksRaycasts || !TakesRays(n)) return nullptr;
+        bool hit = false;
+        if (n.rect && LeafHit(*n.rect, parent, hit)) return hit ? &e : nullptr;
+    }
+
+    detail::NodeLayout layout;
+    if (n.canvas)
+        layout = detail::CanvasLayout(*n.canvas);
+    else if (n.rect)
+        detail::ChildLayout(parent.layout, *n.rect, layout);
+    else
+        layout = parent.layout;  // an entity without a rectangle passes its parent's on
+    RayParent self{layout, parent.point};
     auto contains = [&] {
-        if (inside < 0) inside = layout.Contains(p) ? 1 : 0;
-        return inside == 1;
+        Vector2 q;
+        return self.Local(q) && layout.local.Contains(q);
     };
     if (n.mask && n.mask->isActiveAndEnabled() && !contains()) return nullptr;
 
-    const auto& kids = e.children();
     for (std::size_t i = kids.size(); i-- > 0;)
-        if (Entity* hit = RaycastNode(*kids[i], layout, groups, p, root)) return hit;
+        if (Entity* hit = RaycastNode(*kids[i], self, groups, root)) return hit;
 
-    if (!groups.blocksRaycasts) return nullptr;
-    for (int i = 0; i < n.graphicCount; ++i) {
-        const Graphic* g = n.graphics[i];
-        if (g->raycastTarget && g->enabled() && !g->destroyRequested() && contains()) return &e;
-    }
+    if (groups.blocksRaycasts && TakesRays(n) && contains()) return &e;
     return nullptr;
 }
 
@@ -125,7 +177,8 @@ Entity* EventSystem::Raycast(Vector2 p) const {
     for (std::size_t i = order.size(); i-- > 0;) {
         Canvas* c = order[i];
         detail::NodeLayout root = detail::CanvasLayout(*c);
-        if (Entity* hit = RaycastNode(c->entity(), root, detail::GroupState{}, p, c)) return hit;
+        RayParent top{root, p};
+        if (Entity* hit = RaycastNode(c->entity(), top, detail::GroupState{}, c)) return hit;
     }
     return nullptr;
 }

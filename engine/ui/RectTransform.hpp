@@ -1,19 +1,15 @@
 #pragma once
 #include <array>
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Vector2.hpp"
 #include "engine/ui/Rect.hpp"
+#include "engine/ui/detail/UiNode.hpp"
 
 namespace sky {
 
 class Canvas;
-class CanvasGroup;
-class Graphic;
-class Mask;
 namespace detail {
 struct UiNodeAccess;
 }
@@ -61,16 +57,7 @@ private:
     friend struct detail::UiNodeAccess;
     // Widgets on this entity, looked up once and refreshed when the entity's
     // components or the set of interface components change.
-    struct NodeCache {
-        std::size_t componentCount = static_cast<std::size_t>(-1);
-        std::uint64_t generation = 0;
-        Canvas* canvas = nullptr;
-        CanvasGroup* group = nullptr;
-        Mask* mask = nullptr;
-        Graphic* graphics[4] = {};
-        int graphicCount = 0;
-    };
-    mutable NodeCache cache_;
+    mutable detail::UiNode cache_{};  // a count of 0 never matches: the first read scans
 };
 
 }  // namespace sky

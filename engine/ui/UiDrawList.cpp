@@ -58,13 +58,17 @@ void AddGraphic(const Graphic& g, const Entity& e, const detail::NodeLayout& lay
 void Walk(const Entity& e, const detail::NodeLayout& parent, detail::GroupState groups, const Clip& clip,
           const Canvas& root, std::vector<UiDrawItem>& out) {
     if (!e.activeInHierarchy()) return;
-    detail::UiNode n = detail::NodeOf(e);
+    detail::UiNode scratch;
+    const detail::UiNode& n = detail::NodeRef(e, scratch);
     detail::NodeLayout layout;
     if (n.canvas) {
         if (n.canvas != &root) return;
         layout = detail::CanvasLayout(*n.canvas);
     } else {
-        layout = n.rect ? detail::ChildLayout(parent, *n.rect) : parent;
+        if (n.rect)
+            detail::ChildLayout(parent, *n.rect, layout);
+        else
+            layout = parent;
     }
     groups = detail::Combine(groups, n.group);
     bool masking = n.mask && n.mask->isActiveAndEnabled();

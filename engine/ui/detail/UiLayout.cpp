@@ -1,6 +1,7 @@
 #include "engine/ui/detail/UiLayout.hpp"
 
 #include <cmath>
+#include <utility>
 #include <typeinfo>
 
 #include "engine/core/Entity.hpp"
@@ -14,7 +15,6 @@
 namespace sky::detail {
 namespace {
 
-std::uint64_t generation = 1;
 
 void Collect(Component* c, UiNode& n) {
     if (auto* g = dynamic_cast<Graphic*>(c)) {
@@ -29,7 +29,7 @@ void Collect(Component* c, UiNode& n) {
 }
 
 UiNode Scan(const Entity& e) {
-    UiNode n;
+    UiNode n{};
     for (auto& c : e.components()) {
         if (c->destroyRequested()) continue;
         // Only interface components can be any of these; skip the rest cheaply.
@@ -40,8 +40,7 @@ UiNode Scan(const Entity& e) {
 
 }  // namespace
 
-std::uint64_t Generation() { return generation; }
-void BumpGeneration() { ++generation; }
+std::uint64_t generation = 1;
 
 bool Affine2::Invert(Vector2 screen, Vector2& local) const {
     float det = axisX.x * axisY.y - axisY.x * axisX.y;
@@ -54,8 +53,18 @@ bool Affine2::Invert(Vector2 screen, Vector2& local) const {
 }
 
 bool NodeLayout::Contains(Vector2 screen) const {
+    const Affine2& m = toScreen;
+    if (m.axisX.y == 0 && m.axisY.x == 0) {
+        // Unrotated (nearly every widget): compare in screen space, no division.
+        if (m.axisX.x == 0 || m.axisY.y == 0 || local.width < 0 || local.height < 0) return false;
+        float x0 = m.origin.x + m.axisX.x * local.xMin(), x1 = m.origin.x + m.axisX.x * local.xMax();
+        float y0 = m.origin.y + m.axisY.y * local.yMin(), y1 = m.origin.y + m.axisY.y * local.yMax();
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        return screen.x >= x0 && screen.x <= x1 && screen.y >= y0 && screen.y <= y1;
+    }
     Vector2 p;
-    return toScreen.Invert(screen, p) && local.Contains(p);
+    return m.Invert(screen, p) && local.Contains(p);
 }
 
 void NodeLayout::Corners(Vector2 out[4]) const {
@@ -65,35 +74,12 @@ void NodeLayout::Corners(Vector2 out[4]) const {
     out[3] = toScreen.Apply({local.xMax(), local.yMin()});
 }
 
-RectTransform* FindRectTransform(const Entity& e) {
-    // RectTransform is final, so an exact type match finds it; comparing
-    // type ids is much cheaper than a failing dynamic_cast, and this runs
-    // for every widget on every ray.
-    for (auto& c : e.components())
-        if (typeid(*c) == typeid(RectTransform) && !c->destroyRequested()) return static_cast<RectTransform*>(c.get());
-    return nullptr;
-}
-
-UiNode UiNodeAccess::Read(const RectTransform& rt) {
-    auto& cache = rt.cache_;
+UiNode UiNodeAccess::Rescan(const RectTransform& rt) {
     const Entity& e = rt.entity();
-    if (cache.componentCount != e.components().size() || cache.generation != generation) {
-        UiNode n = Scan(e);
-        cache.componentCount = e.components().size();
-        cache.generation = generation;
-        cache.canvas = n.canvas;
-        cache.group = n.group;
-        cache.mask = n.mask;
-        cache.graphicCount = n.graphicCount;
-        for (int i = 0; i < 4; ++i) cache.graphics[i] = n.graphics[i];
-    }
-    UiNode n;
+    UiNode n = Scan(e);
     n.rect = const_cast<RectTransform*>(&rt);
-    n.canvas = cache.canvas;
-    n.group = cache.group;
-    n.mask = cache.mask;
-    n.graphicCount = cache.graphicCount;
-    for (int i = 0; i < cache.graphicCount; ++i) n.graphics[i] = cache.graphics[i];
+    n.componentCount = e.components().size();
+    n.generation = generation;
     return n;
 }
 
@@ -101,6 +87,8 @@ UiNode NodeOf(const Entity& e) {
     if (RectTransform* rt = FindRectTransform(e)) return UiNodeAccess::Read(*rt);
     return Scan(e);
 }
+
+UiNode ScanNode(const Entity& e) { return Scan(e); }
 
 NodeLayout CanvasLayout(const Canvas& c) {
     float s = c.scaleFactor();
@@ -112,7 +100,7 @@ NodeLayout CanvasLayout(const Canvas& c) {
     return l;
 }
 
-NodeLayout ChildLayout(const NodeLayout& parent, const RectTransform& rt) {
+void ChildLayout(const NodeLayout& parent, const RectTransform& rt, NodeLayout& out) {
     const Rect& p = parent.local;
     Vector2 aMin{p.x + rt.anchorMin.x * p.width, p.y + rt.anchorMin.y * p.height};
     Vector2 aMax{p.x + rt.anchorMax.x * p.width, p.y + rt.anchorMax.y * p.height};
@@ -120,23 +108,28 @@ NodeLayout ChildLayout(const NodeLayout& parent, const RectTransform& rt) {
     Vector2 pivotAt{aMin.x + (aMax.x - aMin.x) * rt.pivot.x + rt.anchoredPosition.x,
                     aMin.y + (aMax.y - aMin.y) * rt.pivot.y + rt.anchoredPosition.y};
 
-    const Transform& t = rt.transform();
+    const Transform& t = rt.entity().transform();
     Quaternion q = t.localRotation();
     Vector3 s = t.localScale();
     Vector2 cx{s.x, 0}, cy{0, s.y};
-    if (q.x != 0 || q.y != 0 || q.z != 0) {
+    // Rotations are kept normalised, so w == 1 means no turn at all.
+    if (q.w != 1.0f) {
         Vector3 rx = q * Vector3{1, 0, 0};
         Vector3 ry = q * Vector3{0, 1, 0};
         cx = {rx.x * s.x, rx.y * s.x};
         cy = {ry.x * s.y, ry.y * s.y};
     }
 
-    NodeLayout out;
     out.local = Rect(-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y);
     const Affine2& m = parent.toScreen;
     out.toScreen.origin = m.Apply(pivotAt);
     out.toScreen.axisX = m.axisX * cx.x + m.axisY * cx.y;
     out.toScreen.axisY = m.axisX * cy.x + m.axisY * cy.y;
+}
+
+NodeLayout ChildLayout(const NodeLayout& parent, const RectTransform& rt) {
+    NodeLayout out;
+    ChildLayout(parent, rt, out);
     return out;
 }
 

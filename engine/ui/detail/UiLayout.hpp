@@ -2,17 +2,19 @@
 // Layout and hierarchy helpers shared by the interface components; not part
 // of the public surface.
 #include <cstdint>
+#include <typeinfo>
 
+#include "engine/core/Entity.hpp"
 #include "engine/math/Vector2.hpp"
 #include "engine/ui/Rect.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/detail/UiNode.hpp"
 
 namespace sky {
 class Canvas;
 class CanvasGroup;
-class Entity;
 class Graphic;
 class Mask;
-class RectTransform;
 }  // namespace sky
 
 namespace sky::detail {
@@ -37,25 +39,52 @@ struct NodeLayout {
     void Corners(Vector2 out[4]) const;
 };
 
-// The interface components of one entity.
-struct UiNode {
-    RectTransform* rect = nullptr;
-    Canvas* canvas = nullptr;
-    CanvasGroup* group = nullptr;
-    Mask* mask = nullptr;
-    Graphic* graphics[4] = {};
-    int graphicCount = 0;
+// Changes whenever an interface component is created or destroyed.
+extern std::uint64_t generation;
+inline std::uint64_t Generation() { return generation; }
+inline void BumpGeneration() { ++generation; }
+
+// These run for every widget on every ray, so they are inline.
+inline RectTransform* FindRectTransform(const Entity& e) {
+    // RectTransform is final, so an exact type match finds it. The type
+    // records' addresses are compared: RectTransform has out-of-line virtual
+    // functions, so its record is emitted once, and the name comparison of
+    // type_info's == (or of a failing dynamic_cast) is not needed. The
+    // entity's own Transform, first in the list, is passed over untouched.
+    const std::type_info& wanted = typeid(RectTransform);
+    const Component* own = &e.transform();
+    for (auto& c : e.components())
+        if (c.get() != own && &typeid(*c) == &wanted && !c->destroyRequested())
+            return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
+// Gives the layout code access to the cache inside RectTransform.
+struct UiNodeAccess {
+    static UiNode Rescan(const RectTransform& rt);
+    static const UiNode& Read(const RectTransform& rt) {
+        UiNode& cache = rt.cache_;
+        if (cache.componentCount != rt.entity().components().size() || cache.generation != generation)
+            cache = Rescan(rt);
+        return cache;
+    }
 };
 
-// Changes whenever an interface component is created or destroyed.
-std::uint64_t Generation();
-void BumpGeneration();
-
-RectTransform* FindRectTransform(const Entity& e);
+// By value: for entities without a rectangle it is looked up on each call.
 UiNode NodeOf(const Entity& e);
+UiNode ScanNode(const Entity& e);
+// The entity's node: the cache inside its rectangle, or `scratch` filled in.
+inline const UiNode& NodeRef(const Entity& e, UiNode& scratch) {
+    if (RectTransform* rt = FindRectTransform(e)) return UiNodeAccess::Read(*rt);
+    scratch = ScanNode(e);
+    return scratch;
+}
 
 NodeLayout CanvasLayout(const Canvas& c);
 NodeLayout ChildLayout(const NodeLayout& parent, const RectTransform& rt);
+// The same written in place: the ray walk avoids copying layouts around,
+// which costs more than computing them.
+void ChildLayout(const NodeLayout& parent, const RectTransform& rt, NodeLayout& out);
 // Bottom-up from the nearest canvas. Without a canvas above, lays the entity
 // out in a zero-size root at the screen origin and returns false.
 bool LayoutOf(const Entity& e, NodeLayout& out);
@@ -69,10 +98,5 @@ struct GroupState {
 GroupState Combine(GroupState parent, const CanvasGroup* group);
 // The combined groups at and above an entity, up to its canvas.
 GroupState GroupStateOf(const Entity& e);
-
-// Gives the layout code access to the cache inside RectTransform.
-struct UiNodeAccess {
-    static UiNode Read(const RectTransform& rt);
-};
 
 }  // namespace sky::detail

@@ -47,6 +47,38 @@ TEST(EventSystem_Raycast, PicksTheTopmostTarget) {
     EXPECT_EQ(es.Raycast({-5, -5}), nullptr);
 }
 
+TEST(EventSystem_Raycast, RaysFollowScaleAndRotation) {
+    TestWorld world;
+    Canvas* canvas = MakeCanvas();
+    // A 200×20 bar centred at (500, 500), turned upright; a 40×40 box at
+    // (900, 500) doubled; both inside a panel that is itself halved and moved.
+    RectTransform* panel = MakeRect(&canvas->entity(), "Panel", {0, 0}, {1920, 1080});
+    Image* bar = MakeImage(&panel->entity(), "Bar", {400, 490}, {200, 20});
+    bar->rectTransform()->pivot = {0.5f, 0.5f};
+    bar->rectTransform()->anchoredPosition = {500, 500};
+    bar->transform().SetLocalEulerAngles({0, 0, 90});
+    Image* box = MakeImage(&panel->entity(), "Box", {0, 0}, {40, 40});
+    box->rectTransform()->pivot = {0.5f, 0.5f};
+    box->rectTransform()->anchoredPosition = {900, 500};
+    box->transform().SetLocalScale({2, 2, 1});
+
+    struct Case {
+        Vector2 at;
+        Entity* expect;
+    } cases[] = {
+        {{500, 590}, &bar->entity()}, {{590, 500}, nullptr},       // upright now
+        {{935, 500}, &box->entity()}, {{945, 500}, nullptr},       // doubled: reaches 40 out
+    };
+    auto& es = EventSystem::Current();
+    for (const Case& c : cases) EXPECT_EQ(es.Raycast(c.at), c.expect) << c.at.x << "," << c.at.y;
+
+    panel->transform().SetLocalScale({0.5f, 0.5f, 1});
+    panel->anchoredPosition = {100, 0};
+    EXPECT_EQ(es.Raycast({100 + 450 + 15, 250}), &box->entity()) << "the parent's scale applies too";
+    EXPECT_EQ(es.Raycast({100 + 450 + 25, 250}), nullptr);
+    EXPECT_EQ(es.Raycast({100 + 250, 250 + 45}), &bar->entity());
+}
+
 TEST(EventSystem_Raycast, OnlyActiveEnabledTargetsTakeRays) {
     struct Case {
         const char* what;
