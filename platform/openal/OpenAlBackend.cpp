@@ -412,8 +412,8 @@ std::unique_ptr<AudioBackend> CreateOpenAlBackend() {
                      drivers && *drivers ? fmt::format("; ALSOFT_DRIVERS={}", drivers) : std::string());
         return nullptr;
     }
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    std::string deviceName = spec ? spec : "unnamed device";
+    const ALCchar* named = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    std::string deviceName = named ? named : "unnamed device";
 
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
