@@ -149,9 +149,9 @@ struct AudioSystem::Impl {
                 continue;
             }
             if (r.links.empty()) {
-                if (!s->main_.active) {
+                if (!s->main_.active && s->shots_.empty()) {
                     ++i;
-                    continue;  // never played: no voice needed yet
+                    continue;  // nothing played yet: no voice needed
                 }
                 r.links.push_back(VoiceLink{});
             }

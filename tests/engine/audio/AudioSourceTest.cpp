@@ -158,6 +158,15 @@ TEST_F(AudioTest, AudioSource_PlayDelayedAgainRestartsTheCountdown) {
     EXPECT_TRUE(s->isSounding());
 }
 
+// A button's click source never plays a main clip, only one-shots.
+TEST_F(AudioTest, AudioSource_OneShotOnASourceThatNeverPlayedIsHeard) {
+    AudioSource* s = Source("clicks", 1.0f);
+    world.Frame(0.1);
+    s->PlayOneShot(Clip("click", 0.3f));
+    world.Frame(0.1);
+    EXPECT_EQ(backend().playingCount(), 1u);
+}
+
 TEST_F(AudioTest, AudioSource_OneShotsLayerOnTheMainClipAndEndByThemselves) {
     AudioSource* s = Source("engine", 2.0f, true);
     s->Play();
