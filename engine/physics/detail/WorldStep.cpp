@@ -1,0 +1,184 @@
+#include <cmath>
+
+#include "engine/core/Entity.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/detail/WorldImpl.hpp"
+
+namespace sky::detail {
+
+void WorldImpl::Step(float dt) {
+    if (!(dt > 0)) return;
+    stepLength = dt;
+    PollShapes();
+    FlushStructure();
+    SyncFromTransforms(false);
+    ApplyWheels(dt);
+    // One step of exactly dt: no sub-steps, no interpolation.
+    world.stepSimulation(dt, 0, dt);
+    WriteBack();
+    CollectContacts();
+    DispatchStep();
+}
+
+void WorldImpl::PollShapes() {
+    for (auto& rp : colliders) {
+        ColliderRecord& r = *rp;
+        if (r.role == Role::Pending || r.rebuild) continue;
+        if (!(KeyOf(*r.collider) == r.key)) {
+            r.rebuild = true;
+            structureDirty = true;
+        }
+    }
+}
+
+void WorldImpl::SyncFromTransforms(bool forQuery) {
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.inWorld) continue;
+        SyncBodyFields(b);
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+
+        // Game code moved the transform since the last step: the body jumps there.
+        const Transform& t = rb.transform();
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (!(p == b.seenPosition) || !(q == b.seenRotation)) {
+            b.seenPosition = p;
+            b.seenRotation = q;
+            btTransform pose(ToBt(q), ToBt(p + q * b.centerOfMass));
+            if (b.kinematic) {
+                body.setWorldTransform(pose);
+            } else {
+                body.setCenterOfMassTransform(pose);
+                body.activate(true);
+            }
+            world.updateSingleAabb(&body);
+        }
+
+        // Child colliders that code moved inside the body (a banked hull).
+        bool moved = false;
+        for (ColliderRecord* r : b.children) {
+            if (&r->collider->entity() == &rb.entity()) continue;
+            Vector3 cp;
+            Quaternion cq;
+            ChainPose(*r, cp, cq);
+            if (cp == r->chainPosition && cq == r->chainRotation) continue;
+            r->chainPosition = cp;
+            r->chainRotation = cq;
+            b.compound->updateChildTransform(r->childIndex, ChildInBody(*r, b), false);
+            moved = true;
+        }
+        if (moved) {
+            b.compound->recalculateLocalAabb();
+            world.updateSingleAabb(&body);
+        }
+
+        bool pushed = !(rb.force_ == Vector3::zero() && rb.torque_ == Vector3::zero() &&
+                        rb.impulse_ == Vector3::zero() && rb.angularImpulse_ == Vector3::zero() &&
+                        rb.velocityChange_ == Vector3::zero() && rb.angularVelocityChange_ == Vector3::zero() &&
+                        rb.angularAcceleration_ == Vector3::zero());
+        if (pushed && !b.kinematic) body.activate(true);
+    }
+
+    for (auto& rp : colliders) {
+        ColliderRecord& r = *rp;
+        if (r.role == Role::Static || (r.role == Role::Trigger && !r.body)) {
+            const Transform& t = r.collider->transform();
+            Vector3 p = t.position();
+            Quaternion q = t.rotation();
+            if (p == r.seenPosition && q == r.seenRotation) continue;
+            r.seenPosition = p;
+            r.seenRotation = q;
+            r.object->setWorldTransform(ToBt(p, q) * r.offset);
+            world.updateSingleAabb(r.object.get());
+        } else if (r.role == Role::Trigger) {
+            r.object->setWorldTransform(EntityPose(r.collider->entity()) * r.offset);
+            if (forQuery) world.updateSingleAabb(r.object.get());
+        }
+    }
+}
+
+void WorldImpl::PreTick(btDynamicsWorld* w, btScalar dt) {
+    static_cast<WorldImpl*>(w->getWorldUserInfo())->Integrate(dt);
+}
+
+// Runs inside the step, after Bullet added gravity and before contacts are
+// solved: every push, gravity and wheel force goes into the velocity here, and
+// drag then divides it, so with no contact v ← (v + a·dt) / (1 + drag·dt)
+// holds exactly and the body moves by the resulting velocity.
+void WorldImpl::Integrate(float dt) {
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        b.stepped = false;
+        if (!b.inWorld) continue;
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        btVector3 extraForce = b.extraForce, extraTorque = b.extraTorque;
+        b.extraForce.setZero();
+        b.extraTorque.setZero();
+        Vector3 force = rb.force_, torque = rb.torque_, impulse = rb.impulse_, angularImpulse = rb.angularImpulse_;
+        Vector3 velocityChange = rb.velocityChange_, angularVelocityChange = rb.angularVelocityChange_;
+        Vector3 angularAcceleration = rb.angularAcceleration_;
+        rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vector3::zero();
+        rb.velocityChange_ = rb.angularVelocityChange_ = rb.angularAcceleration_ = Vector3::zero();
+        if (b.kinematic) {
+            b.stepVelocity = body.getLinearVelocity();
+            b.stepAngularVelocity = body.getAngularVelocity();
+            continue;
+        }
+        if (!body.isActive()) {
+            b.stepVelocity.setZero();
+            b.stepAngularVelocity.setZero();
+            continue;
+        }
+        float drag = rb.drag, angularDrag = rb.angularDrag;
+        if (!(drag >= 0) || !(angularDrag >= 0)) {
+            if (!warnedNegativeDrag)
+                Log::Warning("Rigidbody on '{}': drag and angularDrag must not be negative (got {}, {}); using 0",
+                             rb.entity().Path(), rb.drag, rb.angularDrag);
+            warnedNegativeDrag = true;
+            if (!(drag >= 0)) drag = 0;
+            if (!(angularDrag >= 0)) angularDrag = 0;
+        }
+        const btScalar invMass = body.getInvMass();
+        const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
+        const btVector3 linearFactor = body.getLinearFactor();
+        const btVector3 angularFactor = body.getAngularFactor();
+
+        btVector3 v = body.getLinearVelocity() + ToBt(impulse) * invMass + ToBt(velocityChange);
+        btVector3 w = body.getAngularVelocity() + invInertia * ToBt(angularImpulse) + ToBt(angularVelocityChange);
+        // getTotalForce already holds gravity × mass (and any force Bullet was given).
+        btVector3 f = body.getTotalForce() + ToBt(force) + extraForce;
+        btVector3 tq = body.getTotalTorque() + ToBt(torque) + extraTorque;
+        v = (v + f * (invMass * dt)) / (1 + drag * dt);
+        w = (w + (invInertia * tq + ToBt(angularAcceleration)) * dt) / (1 + angularDrag * dt);
+        v *= linearFactor;
+        w *= angularFactor;
+        body.setLinearVelocity(v);
+        body.setAngularVelocity(w);
+        body.clearForces();
+        b.stepVelocity = v;
+        b.stepAngularVelocity = w;
+        b.stepped = true;
+    }
+}
+
+void WorldImpl::WriteBack() {
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.inWorld || !b.stepped) continue;
+        const btTransform& pose = b.body->getCenterOfMassTransform();
+        Quaternion q = FromBt(pose.getRotation());
+        Vector3 p = FromBt(pose.getOrigin()) - q * b.centerOfMass;
+        Transform& t = b.rb->transform();
+        t.SetPositionAndRotation(p, q);
+        b.seenPosition = t.position();
+        b.seenRotation = t.rotation();
+        for (ColliderRecord* r : b.triggers)
+            r->object->setWorldTransform(EntityPose(r->collider->entity()) * r->offset);
+    }
+}
+
+}  // namespace sky::detail
