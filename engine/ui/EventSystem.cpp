@@ -64,10 +64,12 @@ bool LeafHit(const RectTransform& rt, RayParent& parent, bool& hit) {
     return true;
 }
 
-Entity* RaycastNode(Entity& e, RayParent& parent, detail::GroupState groups, const Canvas* root) {
+// `rect` is the entity's rectangle (or null), known from its parent's cache.
+Entity* RaycastNode(Entity& e, RectTransform* rect, RayParent& parent, detail::GroupState groups,
+                    const Canvas* root) {
     if (!e.activeInHierarchy()) return nullptr;
     detail::UiNode scratch;
-    const detail::UiNode& n = detail::NodeRef(e, scratch);
+    const detail::UiNode& n = rect ? detail::UiNodeAccess::Read(*rect) : (scratch = detail::ScanNode(e));
     if (n.canvas && n.canvas != root) return nullptr;  // a canvas further down is a root of its own
     groups = detail::Combine(groups, n.group);
     const auto& kids = e.children();
@@ -92,8 +94,15 @@ Entity* RaycastNode(Entity& e, RayParent& parent, detail::GroupState groups, con
     };
     if (n.mask && n.mask->isActiveAndEnabled() && !contains()) return nullptr;
 
-    for (std::size_t i = kids.size(); i-- > 0;)
-        if (Entity* hit = RaycastNode(*kids[i], self, groups, root)) return hit;
+    if (n.rect) {
+        const auto& refs = detail::UiNodeAccess::Children(*n.rect);
+        for (std::size_t i = refs.size(); i-- > 0;)
+            if (Entity* hit = RaycastNode(*refs[i].entity, refs[i].rect, self, groups, root)) return hit;
+    } else {
+        for (std::size_t i = kids.size(); i-- > 0;)
+            if (Entity* hit = RaycastNode(*kids[i], detail::FindRectTransform(*kids[i]), self, groups, root))
+                return hit;
+    }
 
     if (groups.blocksRaycasts && TakesRays(n) && contains()) return &e;
     return nullptr;
@@ -178,7 +187,8 @@ Entity* EventSystem::Raycast(Vector2 p) const {
         Canvas* c = order[i];
         detail::NodeLayout root = detail::CanvasLayout(*c);
         RayParent top{root, p};
-        if (Entity* hit = RaycastNode(c->entity(), top, detail::GroupState{}, c)) return hit;
+        if (Entity* hit = RaycastNode(c->entity(), detail::FindRectTransform(c->entity()), top, detail::GroupState{}, c))
+            return hit;
     }
     return nullptr;
 }

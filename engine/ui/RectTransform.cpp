@@ -7,6 +7,10 @@
 
 namespace sky {
 
+// Adding or removing a rectangle changes what the layout caches may hold.
+RectTransform::RectTransform() { detail::BumpGeneration(); }
+RectTransform::~RectTransform() { detail::BumpGeneration(); }
+
 void RectTransform::StretchToParent() {
     anchorMin = {0, 0};
     anchorMax = {1, 1};

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Vector2.hpp"
@@ -21,6 +23,9 @@ struct UiNodeAccess;
 // changed at any time.
 class RectTransform final : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     // Fractions of the parent rectangle that the anchors sit at.
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
@@ -58,6 +63,9 @@ private:
     // Widgets on this entity, looked up once and refreshed when the entity's
     // components or the set of interface components change.
     mutable detail::UiNode cache_{};  // a count of 0 never matches: the first read scans
+    // The children's rectangles, so a ray need not search each child's components.
+    mutable std::vector<detail::ChildRef> childCache_;
+    mutable std::uint64_t childGeneration_ = 0;
 };
 
 }  // namespace sky

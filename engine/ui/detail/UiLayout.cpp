@@ -83,6 +83,13 @@ UiNode UiNodeAccess::Rescan(const RectTransform& rt) {
     return n;
 }
 
+void UiNodeAccess::RescanChildren(const RectTransform& rt) {
+    const auto& kids = rt.entity().children();
+    rt.childCache_.resize(kids.size());
+    for (std::size_t i = 0; i < kids.size(); ++i) rt.childCache_[i] = {kids[i], FindRectTransform(*kids[i])};
+    rt.childGeneration_ = generation;
+}
+
 UiNode NodeOf(const Entity& e) {
     if (RectTransform* rt = FindRectTransform(e)) return UiNodeAccess::Read(*rt);
     return Scan(e);

@@ -3,6 +3,7 @@
 // of the public surface.
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Entity.hpp"
 #include "engine/math/Vector2.hpp"
@@ -62,6 +63,18 @@ inline RectTransform* FindRectTransform(const Entity& e) {
 // Gives the layout code access to the cache inside RectTransform.
 struct UiNodeAccess {
     static UiNode Rescan(const RectTransform& rt);
+    static void RescanChildren(const RectTransform& rt);
+    // One entry per child, in order. Valid while the generation holds and the
+    // children are the same entities: a rectangle cannot come or go, nor an
+    // entity be freed with its rectangle, without changing the generation.
+    static const std::vector<ChildRef>& Children(const RectTransform& rt) {
+        const auto& kids = rt.entity().children();
+        const auto& cache = rt.childCache_;
+        bool valid = rt.childGeneration_ == generation && cache.size() == kids.size();
+        for (std::size_t i = 0; valid && i < kids.size(); ++i) valid = cache[i].entity == kids[i];
+        if (!valid) RescanChildren(rt);
+        return cache;
+    }
     static const UiNode& Read(const RectTransform& rt) {
         UiNode& cache = rt.cache_;
         if (cache.componentCount != rt.entity().components().size() || cache.generation != generation)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 namespace sky {
+class Entity;
 class Canvas;
 class CanvasGroup;
 class Graphic;
@@ -26,6 +27,12 @@ struct UiNode {
     // Cache validity: the entity's component count and the interface generation.
     std::size_t componentCount;
     std::uint64_t generation;
+};
+
+// A child entity and its rectangle (or null), as last seen.
+struct ChildRef {
+    Entity* entity;
+    RectTransform* rect;
 };
 
 }  // namespace sky::detail

@@ -131,6 +131,38 @@ TEST(EventSystem_Raycast, GroupThatPassesRaysSendsTapsToWhatIsBelow) {
     EXPECT_EQ(above.clicks, 0);
 }
 
+TEST(EventSystem_Raycast, SeesHierarchyChanges) {
+    TestWorld world;
+    Canvas* canvas = MakeCanvas();
+    RectTransform* left = MakeRect(&canvas->entity(), "Left", {0, 0}, {500, 500});
+    RectTransform* right = MakeRect(&canvas->entity(), "Right", {1000, 0}, {500, 500});
+    Image* a = MakeImage(&left->entity(), "A", {0, 0}, {100, 100});
+    auto& es = EventSystem::Current();
+    ASSERT_EQ(es.Raycast({50, 50}), &a->entity());
+
+    // Replaced within one frame by a new widget in the same place.
+    Destroy(&a->entity());
+    world.Frame();
+    Image* b = MakeImage(&left->entity(), "B", {0, 0}, {100, 100});
+    EXPECT_EQ(es.Raycast({50, 50}), &b->entity());
+
+    // Moved to another parent: laid out in the new one.
+    b->entity().SetParent(&right->entity(), false);
+    EXPECT_EQ(es.Raycast({50, 50}), nullptr);
+    EXPECT_EQ(es.Raycast({1050, 50}), &b->entity());
+
+    // A graphic, and a rectangle, added later.
+    Entity* late = Entity::Create("Late", &right->entity());
+    late->AddComponent<Image>();
+    EXPECT_EQ(es.Raycast({1250, 250}), late) << "no rectangle of its own: covers its parent";
+    auto* rt = late->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {400, 400};
+    rt->sizeDelta = {10, 10};
+    EXPECT_EQ(es.Raycast({1250, 250}), nullptr);
+    EXPECT_EQ(es.Raycast({1405, 405}), late);
+}
+
 TEST(EventSystem_Button, NonInteractableSwallowsTheRay) {
     struct Case {
         const char* what;
