@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/Component.hpp"
+
+namespace sky {
+
+class Entity;
+class Text;
+
+// The level clock of the task levels: one remaining time and one switch for
+// the whole scene.
+class Timer : public Component {
+public:
+    static inline float timeRemaining = 0;
+    static inline bool timerIsRunning = false;
+
+    Text* timeText = nullptr;
+    Entity* levelFailed = nullptr;
+    Entity* WatchAd = nullptr;
+    float timeElapsed = 0;
+
+    // Shows t as "mm:ss".
+    void DisplayTime(float timeToDisplay);
+    void levelFail();
+
+    void Update() override;
+    std::string TypeName() const override { return "Timer"; }
+};
+
+}  // namespace sky
