@@ -33,7 +33,17 @@ float ClampMove(float delta, float cMin, float cMax, float vMin, float vMax) {
 
 }  // namespace
 
+ScrollRect::~ScrollRect() { UnbindScrollbar(); }
+
+void ScrollRect::CheckRefs() {
+    contentGuard_.Check(content);
+    viewportGuard_.Check(viewport);
+    scrollbarGuard_.Check(verticalScrollbar);
+}
+
 bool ScrollRect::GetBounds(Bounds& contentBounds, Bounds& viewBounds) const {
+    const RectTransform* content = contentGuard_.Safe(this->content);
+    const RectTransform* viewport = viewportGuard_.Safe(this->viewport);
     const RectTransform* view = viewport ? viewport : rectTransform();
     if (!content || !view || !content->entity().parent()) return false;
     detail::NodeLayout parent, c, v;
@@ -57,6 +67,7 @@ bool ScrollRect::GetBounds(Bounds& contentBounds, Bounds& viewBounds) const {
 }
 
 bool ScrollRect::PointerInContentParent(Vector2 screen, Vector2& local) const {
+    const RectTransform* content = contentGuard_.Safe(this->content);
     if (!content || !content->entity().parent()) return false;
     detail::NodeLayout parent;
     return detail::LayoutOf(*content->entity().parent(), parent) && parent.toScreen.Invert(screen, local);
@@ -79,6 +90,7 @@ float ScrollRect::horizontalNormalizedPosition() const {
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float t) {
+    CheckRefs();
     Bounds c, v;
     if (!GetBounds(c, v)) return;
     float ch = c.max.y - c.min.y, vh = v.max.y - v.min.y;
@@ -102,6 +114,7 @@ void ScrollRect::MoveContent(Vector2 delta, bool onlyEnabledAxes) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
+    CheckRefs();
     // From where the finger went down, so the content stays under it even
     // though the drag is only recognised a few pixels later.
     if (!content || !PointerInContentParent(e.pressPosition, dragStartPointer_)) return;
@@ -110,6 +123,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
+    CheckRefs();
     if (!dragging_ || !content) return;
     Vector2 now;
     if (!PointerInContentParent(e.position, now)) return;
@@ -122,6 +136,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::BindScrollbar() {
+    CheckRefs();
     if (boundScrollbar_.get() == verticalScrollbar) return;
     UnbindScrollbar();
     if (!verticalScrollbar) return;

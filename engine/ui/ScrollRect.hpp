@@ -6,6 +6,7 @@
 #include "engine/ui/PointerHandlers.hpp"
 #include "engine/ui/Signal.hpp"
 #include "engine/ui/UiBehaviour.hpp"
+#include "engine/ui/detail/RefGuard.hpp"
 
 namespace sky {
 
@@ -34,6 +35,8 @@ public:
     void SetVerticalNormalizedPosition(float v);
     float horizontalNormalizedPosition() const;
     bool dragging() const { return dragging_; }
+
+    ~ScrollRect() override;
 
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -65,6 +68,9 @@ private:
     int scrollbarListener_ = 0;
     Vector2 lastContentPosition_{};
     bool hasLastContent_ = false;
+    detail::RefGuard<RectTransform> contentGuard_, viewportGuard_;
+    detail::RefGuard<Scrollbar> scrollbarGuard_;
+    void CheckRefs();
 };
 
 }  // namespace sky

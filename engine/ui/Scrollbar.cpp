@@ -26,14 +26,14 @@ void Scrollbar::SetSize(float s) {
     UpdateVisuals();
 }
 
-const RectTransform* Scrollbar::SlidingArea() const {
-    if (handleRect && handleRect->entity().parent())
+const RectTransform* Scrollbar::SlidingArea() {
+    if (handleGuard_.Check(handleRect) && handleRect->entity().parent())
         if (const RectTransform* area = detail::FindRectTransform(*handleRect->entity().parent())) return area;
     return rectTransform();
 }
 
 void Scrollbar::UpdateVisuals() {
-    if (!handleRect) return;
+    if (!handleGuard_.Check(handleRect)) return;
     float start = value_ * (1 - size_);
     if (reversed()) start = 1 - size_ - start;
     if (vertical()) {

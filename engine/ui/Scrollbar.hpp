@@ -5,6 +5,7 @@
 #include "engine/ui/PointerHandlers.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Signal.hpp"
+#include "engine/ui/detail/RefGuard.hpp"
 
 namespace sky {
 
@@ -48,7 +49,7 @@ private:
     void UpdateVisuals();
     // The pointer's place along the sliding area, minus the grab offset, as a value.
     void SetFromScreen(Vector2 screen);
-    const RectTransform* SlidingArea() const;
+    const RectTransform* SlidingArea();
     bool vertical() const { return direction == Direction::BottomToTop || direction == Direction::TopToBottom; }
     bool reversed() const { return direction == Direction::TopToBottom || direction == Direction::RightToLeft; }
 
@@ -56,6 +57,7 @@ private:
     float size_ = 0.2f;
     float grabOffset_ = 0;  // along the axis, in the area's units
     bool dragging_ = false;
+    detail::RefGuard<RectTransform> handleGuard_;
 };
 
 }  // namespace sky

@@ -16,7 +16,7 @@ void Selectable::Awake() {
 
 void Selectable::OnDisable() {
     pressed_ = false;
-    if (targetGraphic) targetGraphic->SetTint(Color::white());
+    if (targetGuard_.Check(targetGraphic)) targetGraphic->SetTint(Color::white());
 }
 
 // The state can change without any event reaching the widget (a game
@@ -31,7 +31,7 @@ void Selectable::SetPressed(bool pressed) {
 
 void Selectable::RefreshTint() {
     // A builder may add the graphic after the selectable.
-    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    if (!targetGuard_.Check(targetGraphic)) targetGraphic = GetComponent<Graphic>();
     if (!targetGraphic) return;
     Color c = !IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
     targetGraphic->SetTint(c);

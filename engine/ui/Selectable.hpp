@@ -3,6 +3,7 @@
 
 #include "engine/math/Color.hpp"
 #include "engine/ui/UiBehaviour.hpp"
+#include "engine/ui/detail/RefGuard.hpp"
 
 namespace sky {
 
@@ -40,6 +41,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    detail::RefGuard<Graphic> targetGuard_;
 };
 
 }  // namespace sky

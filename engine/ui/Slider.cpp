@@ -38,14 +38,14 @@ float Slider::normalizedValue() const {
 
 void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(minValue, maxValue, Mathf::Clamp01(t))); }
 
-const RectTransform* Slider::SlideArea() const {
-    for (const RectTransform* r : {handleRect, fillRect})
+const RectTransform* Slider::SlideArea() {
+    for (const RectTransform* r : {handleGuard_.Check(handleRect), fillGuard_.Check(fillRect)})
         if (r && r->entity().parent())
             if (const RectTransform* area = detail::FindRectTransform(*r->entity().parent())) return area;
     return rectTransform();
 }
 
-Vector2 Slider::ScreenPointForValue(float v) const {
+Vector2 Slider::ScreenPointForValue(float v) {
     const RectTransform* area = SlideArea();
     if (!area) return {};
     float t = Mathf::Approximately(minValue, maxValue) ? 0.0f : Mathf::InverseLerp(minValue, maxValue, Clamp(v));
@@ -89,6 +89,8 @@ void Slider::LateUpdate() {
 }
 
 void Slider::UpdateVisuals() {
+    fillGuard_.Check(fillRect);
+    handleGuard_.Check(handleRect);
     float t = normalizedValue();
     int axis = horizontal() ? 0 : 1;
     auto set = [axis](Vector2& v, float x) { (axis == 0 ? v.x : v.y) = x; };

@@ -5,6 +5,7 @@
 #include "engine/ui/PointerHandlers.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Signal.hpp"
+#include "engine/ui/detail/RefGuard.hpp"
 
 namespace sky {
 
@@ -37,7 +38,7 @@ public:
 
     // The screen point where a press on the slide area would set `v`: a
     // player's drag to that value ends there.
-    Vector2 ScreenPointForValue(float v) const;
+    Vector2 ScreenPointForValue(float v);
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -51,12 +52,13 @@ private:
     float Clamp(float v) const;
     void Set(float v, bool notify);
     void SetFromScreen(Vector2 screen);
-    const RectTransform* SlideArea() const;
+    const RectTransform* SlideArea();
     bool horizontal() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft; }
     bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
     void UpdateVisuals();
 
     float value_ = 0;
+    detail::RefGuard<RectTransform> fillGuard_, handleGuard_;
 };
 
 }  // namespace sky

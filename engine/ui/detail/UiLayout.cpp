@@ -168,21 +168,11 @@ GroupState Combine(GroupState parent, const CanvasGroup* g) {
 }
 
 GroupState GroupStateOf(const Entity& e) {
-    // Gather upwards, then apply from the top so ignoreParentGroups cuts
-    // off everything above it.
-    const CanvasGroup* chain[32];
-    int count = 0;
-    for (const Entity* at = &e; at; at = at->parent()) {
-        UiNode n = NodeOf(*at);
-        if (n.group && n.group->isActiveAndEnabled()) {
-            if (count < 32) chain[count++] = n.group;
-            if (n.group->ignoreParentGroups) break;
-        }
-        if (n.canvas) break;
-    }
-    GroupState s;
-    for (int i = count - 1; i >= 0; --i) s = Combine(s, chain[i]);
-    return s;
+    // From the canvas down, so a group that ignores its parents cuts off
+    // everything above it (Combine drops what came from above).
+    UiNode n = NodeOf(e);
+    GroupState above = n.canvas || !e.parent() ? GroupState{} : GroupStateOf(*e.parent());
+    return Combine(above, n.group);
 }
 
 }  // namespace sky::detail

@@ -134,3 +134,38 @@ TEST(ScrollRect_Drag, DisabledDoesNotScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parts of widgets destroyed on their own: the widgets go on without them.
+TEST(Widgets_Parts, DestroyedPartsAreLetGo) {
+    TestWorld world;
+    List l;
+    Canvas* canvas = MakeCanvas("Second");
+    Button* button = MakeButton(&canvas->entity(), "Button", {1000, 0}, {100, 100});
+    RectTransform* sliderRect = MakeRect(&canvas->entity(), "Slider", {1000, 500}, {400, 40});
+    RectTransform* fill = MakeRect(&sliderRect->entity(), "Fill", {0, 0}, {0, 0});
+    auto* slider = sliderRect->entity().AddComponent<Slider>();
+    slider->fillRect = fill;
+    world.Frame();
+
+    Destroy(button->targetGraphic);
+    Destroy(&fill->entity());
+    Destroy(&l.content->entity());
+    Destroy(&l.bar->entity());
+    world.Frames(2);
+
+    EXPECT_EQ(button->targetGraphic, nullptr);
+    EXPECT_EQ(slider->fillRect, nullptr);
+    slider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    EXPECT_EQ(l.scroll->content, nullptr);
+    EXPECT_EQ(l.scroll->verticalScrollbar, nullptr);
+    EXPECT_FLOAT_EQ(l.scroll->verticalNormalizedPosition(), 0);
+    Down({200, 450});
+    Move({200, 750});
+    Up({200, 750});
+    world.Frame();
+}
+
+}  // namespace
