@@ -1,0 +1,88 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+
+namespace sky {
+
+namespace detail {
+class MeshCache;
+class UiPass;
+class WorldPass;
+}  // namespace detail
+
+// Draws the current engine's scene with OpenGL 3.3 core: for each camera
+// the sky, the opaque world, lines, transparent meshes and particles, then
+// the interface on top. The window platform makes it once a context is
+// current (engine.System<GlRenderer>()) and tells it the drawable size; GL
+// objects are made on the first frame and freed by Shutdown() or the
+// destructor, so either must run while that context is still current.
+//
+// Materials: "_Color", "_EmissionColor" × "_EmissionPower", "_Specular"
+// (a sun highlight), and water: a "_WaveHeight" above 0 moves the vertices
+// in swells ("_WaveLength", default 24; "_WaveSpeed", default 1.2). A
+// renderer whose material or property block sets "_FogMin"/"_FogMax" gets
+// its own height fog ("_FogColor", "_FogFalloff", "_FogRelativeWorldOrLocal",
+// "_STANDARD_FOG", "_OVERRIDE_FOG_COLOR", "_ANIMATION" and the wave and
+// emission fog values). A sky material with "_SunSize" (degrees) shows a sun.
+class GlRenderer final : public EngineSystem {
+public:
+    // What the last frame cost.
+    struct Stats {
+        int drawCalls = 0;
+        int batches = 0;       // mesh batches drawn (one per mesh + material, or per renderer with a block)
+        int instances = 0;     // mesh renderers drawn
+        int triangles = 0;
+        int particles = 0;
+        int lineSegments = 0;
+        int uiItems = 0;
+        int meshUploads = 0;   // meshes sent to the GPU this frame (new or changed)
+        int cachedMeshes = 0;  // meshes held on the GPU
+    };
+
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The framebuffer's size in pixels (it may exceed the window's size on
+    // HiDPI screens; the interface is scaled to match). Until set, the
+    // screen size of engine/device.
+    void SetDrawableSize(int width, int height);
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // Font files for the interface; only before the first frame.
+    void SetFontFiles(std::string regular, std::string bold);
+
+    // False until the first frame made the GL objects, and for good when
+    // that failed (the log says why).
+    bool ready() const { return state_ == State::Ready; }
+    const Stats& stats() const { return stats_; }
+
+    void OnRender() override;
+    // Frees every GL object now (the context must be current).
+    void Shutdown();
+    // The context is gone already: forget the GL objects without touching GL.
+    void AbandonContext();
+
+private:
+    enum class State { Fresh, Ready, Failed, Closed };
+    bool Initialise();
+    void ReleaseAll();
+
+    State state_ = State::Fresh;
+    int width_ = 0, height_ = 0;
+    int frame_ = 0;
+    std::string regularFont_ = kDefaultFont;
+    std::string boldFont_ = kDefaultBoldFont;
+    Stats stats_;
+    std::unique_ptr<detail::MeshCache> meshes_;
+    std::unique_ptr<detail::WorldPass> world_;
+    std::unique_ptr<detail::UiPass> ui_;
+};
+
+}  // namespace sky

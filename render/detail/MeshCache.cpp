@@ -1,0 +1,133 @@
+#include "render/detail/MeshCache.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/gfx/Mesh.hpp"
+
+namespace sky::detail {
+namespace {
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    std::uint8_t color[4];
+};
+static_assert(sizeof(Vertex) == 28);
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// A mesh without normals still needs them for smooth shading: the same
+// area-weighted sum the engine's RecalculateNormals makes.
+std::vector<Vector3> NormalsOf(const Mesh& mesh) {
+    if (mesh.normals().size() == mesh.vertices().size()) return mesh.normals();
+    std::vector<Vector3> n(mesh.vertices().size());
+    const auto& v = mesh.vertices();
+    const auto& t = mesh.triangles();
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        for (int k = 0; k < 3; ++k) n[t[i + static_cast<std::size_t>(k)]] += face;
+    }
+    for (Vector3& x : n) x = x.normalized();
+    return n;
+}
+
+// How long a mesh nobody draws keeps its buffers (a panel shown again soon
+// should not upload again).
+constexpr int kIdleFrames = 600;
+
+}  // namespace
+
+const GpuMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh, int frame) {
+    if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return nullptr;
+    GpuMesh& gpu = entries_[mesh.get()];
+    auto owner = gpu.owner.lock();
+    if (!gpu.vao || owner.get() != mesh.get() || gpu.version != mesh->version()) {
+        Upload(*mesh, gpu);
+        gpu.owner = mesh;
+        gpu.version = mesh->version();
+        ++uploads_;
+    }
+    gpu.lastUsedFrame = frame;
+    return &gpu;
+}
+
+void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+            glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    } else {
+        glBindVertexArray(gpu.vao);
+    }
+
+    const auto& positions = mesh.vertices();
+    std::vector<Vector3> normals = NormalsOf(mesh);
+    const auto& colors = mesh.colors();
+    bool hasColors = colors.size() == positions.size();
+    std::vector<Vertex> vertices(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        Vertex& v = vertices[i];
+        v.position[0] = positions[i].x;
+        v.position[1] = positions[i].y;
+        v.position[2] = positions[i].z;
+        v.normal[0] = normals[i].x;
+        v.normal[1] = normals[i].y;
+        v.normal[2] = normals[i].z;
+        Color c = hasColors ? colors[i] : Color::white();
+        v.color[0] = Byte(c.r);
+        v.color[1] = Byte(c.g);
+        v.color[2] = Byte(c.b);
+        v.color[3] = Byte(c.a);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    const auto& indices = mesh.triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(0);
+}
+
+void MeshCache::Free(GpuMesh& gpu) {
+    if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
+    if (gpu.vbo) glDeleteBuffers(1, &gpu.vbo);
+    if (gpu.ibo) glDeleteBuffers(1, &gpu.ibo);
+    gpu = {};
+}
+
+void MeshCache::Collect(int frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner.expired() || frame - it->second.lastUsedFrame > kIdleFrames) {
+            Free(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MeshCache::Release() {
+    for (auto& [mesh, gpu] : entries_) Free(gpu);
+    entries_.clear();
+}
+
+}  // namespace sky::detail

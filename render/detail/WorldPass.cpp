@@ -1,0 +1,528 @@
+#include "render/detail/WorldPass.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+
+#include "engine/core/Entity.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/gfx/Light.hpp"
+#include "engine/gfx/LineRenderer.hpp"
+#include "engine/gfx/Material.hpp"
+#include "engine/gfx/MeshRenderer.hpp"
+#include "engine/gfx/ParticleSystem.hpp"
+#include "engine/gfx/RenderSettings.hpp"
+#include "engine/math/Mathf.hpp"
+#include "render/detail/MeshCache.hpp"
+#include "render/detail/Shaders.hpp"
+
+namespace sky::detail {
+namespace {
+
+constexpr std::size_t kMatrixFloats = 16;
+constexpr std::size_t kParticleFloats = 12;  // position, size, colour, velocity, stretch
+constexpr std::size_t kLineFloats = 7;       // position, colour
+constexpr int kMaxPointLights = 4;
+
+// The material properties the world shader reads, by id.
+struct PropertyIds {
+    int color = PropertyTable::ToID("_Color");
+    int emission = PropertyTable::ToID("_EmissionColor");
+    int emissionPower = PropertyTable::ToID("_EmissionPower");
+    int specular = PropertyTable::ToID("_Specular");
+    int waveHeight = PropertyTable::ToID("_WaveHeight");
+    int waveLength = PropertyTable::ToID("_WaveLength");
+    int waveSpeed = PropertyTable::ToID("_WaveSpeed");
+    int fogSpace = PropertyTable::ToID("_FogRelativeWorldOrLocal");
+    int fogColor = PropertyTable::ToID("_FogColor");
+    int fogMin = PropertyTable::ToID("_FogMin");
+    int fogMax = PropertyTable::ToID("_FogMax");
+    int fogFalloff = PropertyTable::ToID("_FogFalloff");
+    int fogEmissionColor = PropertyTable::ToID("_FogEmissionColor");
+    int fogEmissionPower = PropertyTable::ToID("_FogEmissionPower");
+    int fogEmissionFalloff = PropertyTable::ToID("_FogEmissionFalloff");
+    int standardFog = PropertyTable::ToID("_STANDARD_FOG");
+    int overrideFogColor = PropertyTable::ToID("_OVERRIDE_FOG_COLOR");
+    int animation = PropertyTable::ToID("_ANIMATION");
+    int waveSpeedX = PropertyTable::ToID("_FogWaveSpeedX");
+    int waveSpeedZ = PropertyTable::ToID("_FogWaveSpeedZ");
+    int waveAmplitudeX = PropertyTable::ToID("_FogWaveAmplitudeX");
+    int waveAmplitudeZ = PropertyTable::ToID("_FogWaveAmplitudeZ");
+    int waveFreqX = PropertyTable::ToID("_FogWaveFreqX");
+    int waveFreqZ = PropertyTable::ToID("_FogWaveFreqZ");
+    int skySunSize = PropertyTable::ToID("_SunSize");
+    int skySunColor = PropertyTable::ToID("_SunColor");
+};
+
+const PropertyIds& Ids() {
+    static const PropertyIds ids;
+    return ids;
+}
+
+// A material's values as one renderer sees them: its property block first
+// (when the batch is that renderer alone), then the shared material.
+class Values {
+public:
+    Values(const Material* material, const MeshRenderer* own) : material_(material), own_(own) {}
+    bool Has(int id) const {
+        if (own_ && (own_->propertyBlock().properties().HasFloat(id) || own_->propertyBlock().properties().HasColor(id)))
+            return true;
+        return material_ && material_->HasProperty(id);
+    }
+    float Float(int id, float fallback = 0) const {
+        if (!Has(id)) return fallback;
+        return own_ ? own_->ResolveFloat(id) : material_->GetFloat(id);
+    }
+    Color Colour(int id, Color fallback) const {
+        if (!Has(id)) return fallback;
+        return own_ ? own_->ResolveColor(id) : material_->GetColor(id);
+    }
+
+private:
+    const Material* material_;
+    const MeshRenderer* own_;
+};
+
+void Uniform(GlProgram& p, const char* name, Vector3 v) { glUniform3f(p.Uniform(name), v.x, v.y, v.z); }
+void Uniform(GlProgram& p, const char* name, Color c) { glUniform3f(p.Uniform(name), c.r, c.g, c.b); }
+void Uniform(GlProgram& p, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m);
+}
+
+Light* SunLight(const RenderRegistry* registry) {
+    Light* sun = RenderSettings::sun.get();
+    if (sun && sun->isActiveAndEnabled()) return sun;
+    if (registry)
+        for (Light* l : registry->lights())
+            if (l->type == Light::Type::Directional) return l;
+    return nullptr;
+}
+
+}  // namespace
+
+bool WorldPass::Init() {
+    if (!world_.Build("world", Shaders::WorldVertex(), Shaders::WorldFragment()) ||
+        !sky_.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment()) ||
+        !particles_.Build("particle", Shaders::ParticleVertex(), Shaders::ParticleFragment()) ||
+        !lines_.Build("line", Shaders::LineVertex(), Shaders::LineFragment()))
+        return false;
+    surface_.color = world_.Uniform("uColor");
+    surface_.emission = world_.Uniform("uEmission");
+    surface_.flat = world_.Uniform("uFlat");
+    surface_.specular = world_.Uniform("uSpecular");
+    surface_.wave = world_.Uniform("uWave");
+    surface_.objectFog = world_.Uniform("uObjectFog");
+    surface_.objectFogColor = world_.Uniform("uObjectFogColor");
+    surface_.objectFogFlags = world_.Uniform("uObjectFogFlags");
+    surface_.objectFogGlow = world_.Uniform("uObjectFogGlow");
+    surface_.objectFogWave = world_.Uniform("uObjectFogWave");
+    surface_.objectFogFreq = world_.Uniform("uObjectFogFreq");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+
+    static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(1 + i);
+        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                              reinterpret_cast<const void*>(i * 4 * sizeof(float)));
+        glVertexAttribDivisor(1 + i, 1);
+    }
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kLineFloats * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kLineFloats * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void WorldPass::Release() {
+    world_.Release();
+    sky_.Release();
+    particles_.Release();
+    lines_.Release();
+    GLuint arrays[] = {emptyVao_, particleVao_, lineVao_};
+    GLuint buffers[] = {instanceVbo_, quadVbo_, particleVbo_, lineVbo_};
+    glDeleteVertexArrays(3, arrays);
+    glDeleteBuffers(4, buffers);
+    emptyVao_ = particleVao_ = lineVao_ = 0;
+    instanceVbo_ = quadVbo_ = particleVbo_ = lineVbo_ = 0;
+}
+
+void WorldPass::Clear(const Camera& camera) {
+    switch (camera.clearFlags) {
+        case Camera::ClearFlags::Skybox:
+            if (RenderSettings::skybox) {
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel
+                return;
+            }
+            [[fallthrough]];
+        case Camera::ClearFlags::SolidColor: {
+            Color c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            return;
+        }
+        case Camera::ClearFlags::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
+        case Camera::ClearFlags::Nothing:
+            return;
+    }
+}
+
+void WorldPass::DrawSky(const View& v, FrameCounters& counters) {
+    const Material& sky = *RenderSettings::skybox;
+    sky_.Use();
+    Uniform(sky_, "uInvViewProj", v.viewProj.inverse());
+    Uniform(sky_, "uCameraPos", v.eye);
+    Uniform(sky_, "uTop", sky.GetColor(RenderSettings::skyTopColorName));
+    Uniform(sky_, "uHorizon", sky.GetColor(RenderSettings::skyHorizonColorName));
+    Uniform(sky_, "uBottom", sky.GetColor(RenderSettings::skyBottomColorName));
+    Light* sun = SunLight(RenderRegistry::Find());
+    float size = sky.GetFloat(Ids().skySunSize);
+    if (sun && size > 0) {
+        Color c = sky.HasProperty(Ids().skySunColor) ? sky.GetColor(Ids().skySunColor) : sun->color;
+        Uniform(sky_, "uSunDirection", -sun->direction().normalized());
+        glUniform4f(sky_.Uniform("uSun"), c.r, c.g, c.b, size * Mathf::Deg2Rad);
+    } else {
+        glUniform4f(sky_.Uniform("uSun"), 0, 0, 0, 0);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counters.drawCalls;
+    ++counters.triangles;
+}
+
+void WorldPass::SetFogUniforms(GlProgram& p) {
+    int mode = 0;
+    if (RenderSettings::fog) mode = 1 + static_cast<int>(RenderSettings::fogMode);
+    glUniform1i(p.Uniform("uFogMode"), mode);
+    glUniform3f(p.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                RenderSettings::fogEndDistance);
+    Uniform(p, "uFogColor", RenderSettings::fogColor);
+    glUniform4f(p.Uniform("uHeightFog"), RenderSettings::heightFog ? 1.0f : 0.0f, RenderSettings::heightFogBase,
+                RenderSettings::heightFogTop, RenderSettings::heightFogDensity);
+}
+
+void WorldPass::SetFrameUniforms(const View& v, float time) {
+    world_.Use();
+    Uniform(world_, "uViewProj", v.viewProj);
+    glUniform1f(world_.Uniform("uTime"), time);
+    Uniform(world_, "uCameraPos", v.eye);
+    const RenderRegistry* registry = RenderRegistry::Find();
+    if (Light* sun = SunLight(registry)) {
+        Uniform(world_, "uSunDirection", -sun->direction().normalized());
+        Uniform(world_, "uSunColor", sun->color * sun->intensity);
+    } else {
+        Uniform(world_, "uSunDirection", Vector3::up());
+        Uniform(world_, "uSunColor", Color::black());
+    }
+    Uniform(world_, "uAmbient", RenderSettings::ambientLight * RenderSettings::ambientIntensity);
+
+    // The nearest few point lights; the game uses them for runway and
+    // tower lamps, never dozens at once.
+    std::vector<const Light*> points;
+    if (registry)
+        for (const Light* l : registry->lights())
+            if (l->type == Light::Type::Point && l->intensity > 0) points.push_back(l);
+    std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+        return (a->transform().position() - v.eye).sqrMagnitude() < (b->transform().position() - v.eye).sqrMagnitude();
+    });
+    int count = std::min<int>(static_cast<int>(points.size()), kMaxPointLights);
+    float positions[kMaxPointLights * 4] = {};
+    float colors[kMaxPointLights * 3] = {};
+    for (int i = 0; i < count; ++i) {
+        Vector3 p = points[static_cast<std::size_t>(i)]->transform().position();
+        const Light& l = *points[static_cast<std::size_t>(i)];
+        positions[i * 4 + 0] = p.x;
+        positions[i * 4 + 1] = p.y;
+        positions[i * 4 + 2] = p.z;
+        positions[i * 4 + 3] = l.range;
+        colors[i * 3 + 0] = l.color.r * l.intensity;
+        colors[i * 3 + 1] = l.color.g * l.intensity;
+        colors[i * 3 + 2] = l.color.b * l.intensity;
+    }
+    glUniform1i(world_.Uniform("uPointCount"), count);
+    glUniform4fv(world_.Uniform("uPointPosition"), kMaxPointLights, positions);
+    glUniform3fv(world_.Uniform("uPointColor"), kMaxPointLights, colors);
+    SetFogUniforms(world_);
+}
+
+void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int frame, float time,
+                     FrameCounters& counters) {
+    if (vp.width <= 0 || vp.height <= 0) return;
+    View v;
+    v.camera = &camera;
+    v.view = camera.worldToCameraMatrix();
+    v.proj = Matrix4x4::Perspective(camera.fieldOfView, static_cast<float>(vp.width) / static_cast<float>(vp.height),
+                                    camera.nearClipPlane, camera.farClipPlane);
+    v.viewProj = v.proj * v.view;
+    v.eye = camera.transform().position();
+    v.forward = camera.transform().forward();
+    v.frustum = camera.CalculateFrustum();
+
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    Clear(camera);
+    if (camera.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox) DrawSky(v, counters);
+
+    RenderRegistry* registry = RenderRegistry::Find();
+    if (!registry) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    registry->CollectBatches(camera, batches_);
+
+    // Every instance matrix of the frame in one buffer; each batch draws its
+    // own stretch of it.
+    instanceData_.clear();
+    ranges_.assign(batches_.size(), {});
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+        InstanceRange& range = ranges_[b];
+        range.first = instanceData_.size() / kMatrixFloats;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const MeshRenderer* r : batches_[b].renderers) {
+                Matrix4x4 m = r->localToWorldMatrix();
+                bool mirrored = m.determinant3x3() < 0;
+                if (mirrored != (pass == 1)) continue;
+                instanceData_.insert(instanceData_.end(), m.m, m.m + kMatrixFloats);
+                ++(mirrored ? range.mirrored : range.upright);
+            }
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                 instanceData_.empty() ? nullptr : instanceData_.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    SetFrameUniforms(v, time);
+    std::size_t firstTransparent = batches_.size();
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+        const Material* m = batches_[b].material;
+        if (m && m->transparent) {
+            firstTransparent = b;
+            break;
+        }
+        DrawBatch(batches_[b], ranges_[b], meshes, frame, counters);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawLines(v, counters);
+    if (firstTransparent < batches_.size()) {
+        glEnable(GL_CULL_FACE);
+        world_.Use();
+        for (std::size_t b = firstTransparent; b < batches_.size(); ++b)
+            DrawBatch(batches_[b], ranges_[b], meshes, frame, counters);
+    }
+    DrawParticles(v, counters);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void WorldPass::DrawBatch(const RenderRegistry::Batch& batch, const InstanceRange& range, MeshCache& meshes,
+                          int frame, FrameCounters& counters) {
+    if (batch.renderers.empty()) return;
+    const MeshRenderer& first = *batch.renderers.front();
+    const GpuMesh* gpu = meshes.Get(first.mesh, frame);
+    if (!gpu) return;
+    const PropertyIds& id = Ids();
+    Values values(batch.material, first.HasPropertyBlock() ? &first : nullptr);
+
+    Color color = values.Colour(id.color, Color::white());
+    glUniform4f(surface_.color, color.r, color.g, color.b, color.a);
+    Color emission = values.Colour(id.emission, Color::black()) * values.Float(id.emissionPower, 1.0f);
+    glUniform3f(surface_.emission, emission.r, emission.g, emission.b);
+    bool flat = !batch.material || batch.material->shading == Shading::Flat;
+    glUniform1i(surface_.flat, flat ? 1 : 0);
+    glUniform1f(surface_.specular, values.Float(id.specular));
+    float waveHeight = values.Float(id.waveHeight);
+    glUniform4f(surface_.wave, waveHeight, values.Float(id.waveLength, 24.0f), values.Float(id.waveSpeed, 1.2f),
+                waveHeight > 0 ? 1.0f : 0.0f);
+
+    bool objectFog = values.Has(id.fogMax) || values.Has(id.fogMin);
+    if (objectFog) {
+        float falloff = values.Float(id.fogFalloff, 1.0f);
+        float glowFalloff = values.Float(id.fogEmissionFalloff, 1.0f);
+        glUniform4f(surface_.objectFog, 1, values.Float(id.fogMin), values.Float(id.fogMax),
+                    falloff > 0 ? falloff : 1.0f);
+        Color fc = values.Colour(id.fogColor, RenderSettings::fogColor);
+        glUniform4f(surface_.objectFogColor, fc.r, fc.g, fc.b, fc.a);
+        glUniform4f(surface_.objectFogFlags, values.Float(id.fogSpace, 1.0f) > 0.5f ? 1.0f : 0.0f,
+                    values.Float(id.standardFog, 1.0f) > 0.5f ? 1.0f : 0.0f,
+                    values.Float(id.overrideFogColor) > 0.5f ? 1.0f : 0.0f,
+                    values.Float(id.animation) > 0.5f ? 1.0f : 0.0f);
+        Color glow = values.Colour(id.fogEmissionColor, Color::black()) * values.Float(id.fogEmissionPower, 1.0f);
+        glUniform4f(surface_.objectFogGlow, glow.r, glow.g, glow.b, glowFalloff > 0 ? glowFalloff : 1.0f);
+        glUniform4f(surface_.objectFogWave, values.Float(id.waveSpeedX), values.Float(id.waveSpeedZ),
+                    values.Float(id.waveAmplitudeX), values.Float(id.waveAmplitudeZ));
+        glUniform2f(surface_.objectFogFreq, values.Float(id.waveFreqX), values.Float(id.waveFreqZ));
+    } else {
+        glUniform4f(surface_.objectFog, 0, 0, 0, 1);
+    }
+
+    if (batch.material && batch.material->doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (int group = 0; group < 2; ++group) {
+        int count = group == 0 ? range.upright : range.mirrored;
+        if (count == 0) continue;
+        std::size_t firstInstance = range.first + (group == 1 ? static_cast<std::size_t>(range.upright) : 0);
+        std::size_t offset = firstInstance * kMatrixFloats * sizeof(float);
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(MeshCache::kFirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE,
+                                  kMatrixFloats * sizeof(float),
+                                  reinterpret_cast<const void*>(offset + column * 4 * sizeof(float)));
+        // The game's meshes wind clockwise seen from outside; a mirroring
+        // matrix turns that round.
+        glFrontFace(group == 0 ? GL_CW : GL_CCW);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++counters.drawCalls;
+        counters.triangles += gpu->indexCount / 3 * count;
+    }
+    ++counters.batches;
+    counters.instances += static_cast<int>(batch.renderers.size());
+}
+
+void WorldPass::DrawLines(const View& v, FrameCounters& counters) {
+    const RenderRegistry* registry = RenderRegistry::Find();
+    lineData_.clear();
+    std::vector<Vector3> points;
+    int segments = 0;
+    for (const LineRenderer* line : registry->lineRenderers()) {
+        if (line->positionCount() < 2 || !v.camera->SeesLayer(line->entity().layer)) continue;
+        if (!v.frustum.Intersects(line->bounds())) continue;
+        points.clear();
+        for (int i = 0; i < line->positionCount(); ++i) points.push_back(line->WorldPosition(i));
+        if (line->loop) points.push_back(points.front());
+        Color tint = line->material ? line->material->color() : Color::white();
+        std::size_t n = points.size();
+        std::vector<Vector3> left(n), right(n);
+        std::vector<Color> colors(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+            float width = Mathf::LerpUnclamped(line->startWidth, line->endWidth, t);
+            Vector3 tangent = (points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0]).normalized();
+            // Ribbons face the camera, so a path on the ground reads from any height.
+            Vector3 side = Vector3::Cross(tangent, (v.eye - points[i]).normalized()).normalized() * (width * 0.5f);
+            left[i] = points[i] - side;
+            right[i] = points[i] + side;
+            colors[i] = Color::Lerp(line->startColor, line->endColor, t) * tint;
+        }
+        auto put = [&](Vector3 p, Color c) {
+            lineData_.insert(lineData_.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+        };
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            put(left[i], colors[i]);
+            put(right[i], colors[i]);
+            put(left[i + 1], colors[i + 1]);
+            put(right[i], colors[i]);
+            put(right[i + 1], colors[i + 1]);
+            put(left[i + 1], colors[i + 1]);
+            ++segments;
+        }
+    }
+    if (lineData_.empty()) return;
+    lines_.Use();
+    Uniform(lines_, "uViewProj", v.viewProj);
+    Uniform(lines_, "uCameraPos", v.eye);
+    SetFogUniforms(lines_);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineData_.size() * sizeof(float)), lineData_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineData_.size() / kLineFloats));
+    ++counters.drawCalls;
+    counters.lineSegments += segments;
+    counters.triangles += segments * 2;
+}
+
+void WorldPass::DrawParticles(const View& v, FrameCounters& counters) {
+    const RenderRegistry* registry = RenderRegistry::Find();
+    struct Sorted {
+        float depth;
+        std::size_t offset;
+    };
+    std::vector<float> unsorted;
+    std::vector<Sorted> order;
+    for (const ParticleSystem* ps : registry->particleSystems()) {
+        if (ps->particleCount() == 0 || !v.camera->SeesLayer(ps->entity().layer)) continue;
+        if (!v.frustum.Intersects(ps->bounds())) continue;
+        Color tint = ps->renderer.material ? ps->renderer.material->color() : Color::white();
+        float stretch = ps->renderer.renderMode == ParticleSystem::RenderMode::Stretched
+                            ? std::max(ps->renderer.lengthScale, 1e-3f)
+                            : 0.0f;
+        bool local = ps->main.simulationSpace == ParticleSystem::SimulationSpace::Local;
+        Quaternion rotation = ps->transform().rotation();
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            if (p.remainingLifetime <= 0 || p.size <= 0) continue;
+            Vector3 world = ps->WorldPosition(p);
+            Vector3 velocity = local ? rotation * p.velocity : p.velocity;
+            Color c = p.color * tint;
+            order.push_back({Vector3::Dot(world - v.eye, v.forward), unsorted.size()});
+            unsorted.insert(unsorted.end(), {world.x, world.y, world.z, p.size, c.r, c.g, c.b, c.a, velocity.x,
+                                             velocity.y, velocity.z, stretch});
+        }
+    }
+    if (order.empty()) return;
+    // One draw for every system: blending wants far to near across them all.
+    std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+    particleData_.resize(unsorted.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        std::copy_n(unsorted.begin() + static_cast<std::ptrdiff_t>(order[i].offset), kParticleFloats,
+                    particleData_.begin() + static_cast<std::ptrdiff_t>(i * kParticleFloats));
+
+    particles_.Use();
+    Uniform(particles_, "uView", v.view);
+    Uniform(particles_, "uProj", v.proj);
+    Uniform(particles_, "uCameraPos", v.eye);
+    SetFogUniforms(particles_);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
+                 particleData_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(order.size()));
+    ++counters.drawCalls;
+    counters.particles += static_cast<int>(order.size());
+    counters.triangles += static_cast<int>(order.size()) * 2;
+}
+
+}  // namespace sky::detail

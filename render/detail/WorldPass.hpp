@@ -1,0 +1,92 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "engine/gfx/Camera.hpp"
+#include "engine/gfx/Matrix4x4.hpp"
+#include "engine/gfx/RenderRegistry.hpp"
+#include "render/detail/GlProgram.hpp"
+
+namespace sky {
+class Material;
+class MeshRenderer;
+}  // namespace sky
+
+namespace sky::detail {
+
+class MeshCache;
+
+// What a frame cost, summed over the passes.
+struct FrameCounters {
+    int drawCalls = 0;
+    int batches = 0;
+    int instances = 0;
+    int triangles = 0;
+    int particles = 0;
+    int lineSegments = 0;
+    int uiItems = 0;
+};
+
+// A camera's part of the drawable, in pixels from the bottom-left.
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Everything one camera sees: sky, opaque meshes (instanced per mesh and
+// material), lines, transparent meshes far to near, then particles.
+class WorldPass {
+public:
+    WorldPass() = default;
+    WorldPass(const WorldPass&) = delete;
+    WorldPass& operator=(const WorldPass&) = delete;
+
+    bool Init();
+    void Release();
+    void Draw(const Camera& camera, Viewport viewport, MeshCache& meshes, int frame, float time,
+              FrameCounters& counters);
+
+private:
+    struct View {
+        const Camera* camera = nullptr;
+        Matrix4x4 view, proj, viewProj;
+        Vector3 eye, forward;
+        Camera::Frustum frustum;
+    };
+    struct InstanceRange {
+        std::size_t first = 0;
+        int upright = 0;   // instances with a positive determinant, first
+        int mirrored = 0;  // then the mirrored ones, whose winding flips
+    };
+
+    // Locations of the uniforms set for every batch.
+    struct SurfaceUniforms {
+        GLint color = -1, emission = -1, flat = -1, specular = -1, wave = -1;
+        GLint objectFog = -1, objectFogColor = -1, objectFogFlags = -1, objectFogGlow = -1, objectFogWave = -1,
+              objectFogFreq = -1;
+    };
+
+    void Clear(const Camera& camera);
+    void DrawSky(const View& v, FrameCounters& counters);
+    void SetFrameUniforms(const View& v, float time);
+    void SetFogUniforms(GlProgram& p);
+    void DrawBatch(const RenderRegistry::Batch& batch, const InstanceRange& range, MeshCache& meshes, int frame,
+                   FrameCounters& counters);
+    void DrawLines(const View& v, FrameCounters& counters);
+    void DrawParticles(const View& v, FrameCounters& counters);
+
+    GlProgram world_, sky_, particles_, lines_;
+    SurfaceUniforms surface_;
+    GLuint emptyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    GLuint particleVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;
+    GLuint lineVao_ = 0, lineVbo_ = 0;
+
+    std::vector<RenderRegistry::Batch> batches_;
+    std::vector<InstanceRange> ranges_;
+    std::vector<float> instanceData_;
+    std::vector<float> particleData_;
+    std::vector<float> lineData_;
+};
+
+}  // namespace sky::detail
