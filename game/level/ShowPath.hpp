@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/math/Vector3.hpp"
 #include "game/level/NavMeshPath.hpp"
 
@@ -15,7 +16,7 @@ public:
     float TimeToUpdatePath = 3;
     float ElapsedTime = 0;
 
-    Transform* source = nullptr;  // taken at start from GamePlayReferences::Instance->Player
+    Handle<Transform> source;     // taken at start from GamePlayReferences::Instance->Player
     Vector3 target{};             // the first task's position at start, kept for good
     NavMeshPath path;
     LineRenderer* line = nullptr;  // the line renderer of this entity

@@ -17,11 +17,15 @@ public:
     Entity* levelFailed = nullptr;
     Entity* WatchAd = nullptr;
     float timeElapsed = 0;
+    // The level's clock time: when above 0, Awake puts it in timeRemaining
+    // (the clock is class-wide and would otherwise carry the last level's rest).
+    float levelTime = 0;
 
     // Shows t as "mm:ss".
     void DisplayTime(float timeToDisplay);
     void levelFail();
 
+    void Awake() override;
     void Update() override;
     std::string TypeName() const override { return "Timer"; }
 };

@@ -1,0 +1,163 @@
+#include "game/level/GamePlayManager.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Entity.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/BGMLoop.hpp"
+#include "game/core/Mode.hpp"
+#include "game/core/SoundController.hpp"
+#include "game/core/_PlayerPrefs.hpp"
+#include "game/level/GamePlayReferences.hpp"
+#include "game/level/Timer.hpp"
+
+namespace sky {
+
+namespace {
+
+struct Reward {
+    int level;
+    const char* rewardText;
+    const char* totalText;
+    int coins;  // always the total shown, not the reward text
+};
+
+constexpr Reward kRewards[] = {
+    {1, "500", "1000", 1000},   {2, "1000", "1500", 1500},  {3, "1000", "1500", 1500},
+    {4, "1500", "2000", 2000},  {5, "1500", "2000", 2000},  {6, "2000", "2500", 2500},
+    {7, "2000", "2500", 2500},  {8, "2500", "3000", 3000},  {9, "3500", "4000", 4000},
+    {10, "4500", "5000", 5000},
+};
+
+const Reward* RewardFor(int level) {
+    for (const Reward& r : kRewards)
+        if (r.level == level) return &r;
+    return nullptr;
+}
+
+std::string StoredModeName() {
+    int mode = _PlayerPrefs::GetMode();
+    if (mode >= 1 && mode <= 3) return ModeName(static_cast<Mode>(mode));
+    return std::to_string(mode);
+}
+
+bool On(float setting) { return setting == 2.0f; }
+
+// The analytics wrapper, the ad manager and the rate-the-game popup live
+// outside the level and are not part of the game yet. Each call site below
+// goes through one of these, which report absence (or do nothing) until
+// those components exist; then they become real calls.
+bool AdManagerPresent() { return false; }
+void ShowInterstitial(std::string_view /*adLocation*/) {}
+void HideCustomBanner() {}
+void ReportLevelStarted(const std::string& /*mode*/, const std::string& /*level*/, const std::string& /*plane*/) {}
+void ReportLevelCompleted(const std::string& /*mode*/, const std::string& /*level*/) {}
+void ReportLevelFailed(const std::string& /*mode*/, const std::string& /*level*/) {}
+void RatePopupCountEvent() {}
+void RatePopupShow() {}
+
+void PlayThroughPause(AudioSource* source) {
+    if (!source) return;
+    source->ignoreListenerPause = true;
+    source->Play();
+}
+
+void KeepThroughPause(AudioSource* source) {
+    if (source) source->ignoreListenerPause = true;
+}
+
+void SetShown(Entity* e) {
+    if (e) e->SetActive(true);
+}
+
+}  // namespace
+
+void GamePlayManager::Awake() {
+    instance = this;
+    currentLevel = _PlayerPrefs::GetCurrentLevelNumber(_PlayerPrefs::GetMode());
+    if (BGMLoop::BGM) BGMLoop::BGM->activeScene = 2;
+}
+
+void GamePlayManager::Start() {
+    Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+    RatePopupCountEvent();
+    ReportLevelStarted(StoredModeName(), std::to_string(currentLevel), std::to_string(_PlayerPrefs::GetPlayer()));
+}
+
+void GamePlayManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GamePlayManager::GiveReward() {
+    const Reward* reward = RewardFor(_PlayerPrefs::GetCurrentLevelNumber(_PlayerPrefs::GetMode()));
+    if (!reward) return;
+    if (GamePlayReferences* refs = GamePlayReferences::Instance) {
+        if (refs->rewardText) refs->rewardText->text = reward->rewardText;
+        if (refs->totallRewardText) refs->totallRewardText->text = reward->totalText;
+    }
+    _PlayerPrefs::SetCoins(_PlayerPrefs::GetCoins() + reward->coins);
+}
+
+void GamePlayManager::LevelComplete() {
+    if (!levelCompleted) return;
+    Time::timeScale = 0;
+    GiveReward();
+
+    SoundController* sounds = SoundController::instance;
+    if (sounds) sounds->GamePlayMusicOff();
+    AudioListener::pause = true;
+    if (On(_PlayerPrefs::GetVibration())) Device::Vibrate();
+    if (sounds && On(_PlayerPrefs::GetSound())) {
+        PlayThroughPause(sounds->levelCompleteSound);
+        KeepThroughPause(sounds->normalBtnSound);
+    }
+    Timer::timerIsRunning = false;
+    RatePopupShow();
+
+    GamePlayReferences* refs = GamePlayReferences::Instance;
+    int mode = _PlayerPrefs::GetMode();
+    if (currentLevel < 10) {
+        // Replaying an older level pays again but opens nothing new.
+        if (currentLevel == _PlayerPrefs::GetOpenLevelNumber(mode))
+            _PlayerPrefs::SetOpenLevelNumber(mode, currentLevel + 1);
+        if (refs) SetShown(refs->levelComplete);
+    } else if (refs) {
+        SetShown(refs->lastLevelComplete);
+    }
+
+    if (_PlayerPrefs::GetAds() == 0 && AdManagerPresent()) ShowInterstitial("LevelCompleted");
+    ReportLevelCompleted(StoredModeName(), std::to_string(currentLevel));
+}
+
+void GamePlayManager::LevelFailed() { StartCoroutine(FailRoutine()); }
+
+Routine GamePlayManager::FailRoutine() {
+    co_await Wait::Realtime(2);
+    // A task already done (then water or a Finish) keeps the failure panel away.
+    if (!levelCompleted) {
+        Timer::timerIsRunning = false;
+        SoundController* sounds = SoundController::instance;
+        if (sounds) sounds->GamePlayMusicOff();
+        AudioListener::pause = true;
+        if (On(_PlayerPrefs::GetSound())) {
+            if (sounds) {
+                PlayThroughPause(sounds->levelFailedSound);
+                KeepThroughPause(sounds->normalBtnSound);
+            }
+            // A silenced phone stays still on failure.
+            if (On(_PlayerPrefs::GetVibration())) Device::Vibrate();
+        }
+        if (GamePlayReferences::Instance) SetShown(GamePlayReferences::Instance->levelFailed);
+        if (_PlayerPrefs::GetCurrentBottle() == _PlayerPrefs::GetOpenBottles() && AdManagerPresent())
+            HideCustomBanner();
+    }
+    ReportLevelFailed(StoredModeName(), std::to_string(currentLevel));
+    if (AdManagerPresent() && _PlayerPrefs::GetAds() == 0) ShowInterstitial("LevelFailed");
+}
+
+}  // namespace sky

@@ -1,0 +1,34 @@
+#include "game/level/Task_Complete.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Entity.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/aircraft/AirplaneControl.hpp"
+#include "game/aircraft/EngineSound.hpp"
+#include "game/level/Level.hpp"
+
+namespace sky {
+
+void Task_Complete::OnTriggerStay(Collider& other) {
+    if (isOnce || !other.CompareTag("Player")) return;
+    AirplaneControl* plane = other.entity().GetComponentInParent<AirplaneControl>();
+    // A wreck lying in the zone must not land the mission.
+    if (!plane || plane->isCrashed || plane->isSinked) return;
+
+    // The stay time is never reset: short visits add up.
+    stayTime += Time::deltaTime;
+    if (!(stayTime > minTime)) return;
+
+    Rigidbody* body = other.attachedRigidbody();
+    float speed = body ? body->velocity().magnitude() : 0.0f;
+    if (speed >= maxSpeed) return;
+
+    isOnce = true;
+    // The minimap's target marker is removed here once the minimap is part of the HUD.
+    if (plane->engineSound && plane->engineSound->flyingSound) plane->engineSound->flyingSound->Stop();
+    if (Level::instance) Level::instance->taskComplete();
+}
+
+}  // namespace sky
