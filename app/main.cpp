@@ -13,23 +13,81 @@
 #include "engine/store/DataPaths.hpp"
 #include "platform/headless/HeadlessLoop.hpp"
 #include "scenes/BuildList.hpp"
+#if SKYHOP_HAS_WINDOW
+#include "platform/window/ConfigPaths.hpp"
+#include "platform/window/WindowLoop.hpp"
+#endif
 
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kScreenshotFrames = 30;
+
+struct WindowRun {
+    std::string dataDir, startScene, screenshot;
+    bool offline = false, windowed = false, fullscreen = false, noVsync = false;
+    int fps = 60;
+    int frames = -1;
+};
+
+#if SKYHOP_HAS_WINDOW
+int RunWindow(const WindowRun& run) {
+    sky::WindowOptions options;
+    options.dataDir = run.dataDir.empty() ? sky::DefaultDataDir() : std::filesystem::path(run.dataDir);
+    options.configDir = sky::DefaultConfigDir();
+    options.startScene = run.startScene;
+    options.offline = run.offline;
+    options.display = run.fullscreen ? sky::DisplayChoice::Fullscreen
+                      : run.windowed ? sky::DisplayChoice::Windowed
+                                     : sky::DisplayChoice::Remembered;
+    options.fpsCap = run.fps;
+    options.vsync = !run.noVsync;
+
+    sky::WindowLoop::InstallStopSignals();
+    sky::WindowLoop loop(options);
+    if (!loop.Open()) {
+        std::cerr << "skyhop: no window can be opened (the log says why); --headless runs without one\n";
+        return 1;
+    }
+    if (!loop.Start(sky::BuildList())) {
+        std::cerr << "skyhop: start scene \"" << run.startScene << "\" is not in the build list\n";
+        return kUsageError;
+    }
+    int status = 0;
+    if (!run.screenshot.empty()) {
+        const int frames = run.frames >= 1 ? run.frames : (run.frames == 0 ? 1 : kScreenshotFrames);
+        loop.Frames(frames - 1);
+        loop.RequestScreenshot(run.screenshot);
+        loop.Frame();
+        if (loop.screenshotWritten()) {
+            std::cout << "Screenshot " << run.screenshot << " after " << loop.framesRun() << " frames (" << loop.videoDriver()
+                      << " video)\n";
+        } else {
+            std::cerr << "skyhop: the screenshot " << run.screenshot << " was not written\n";
+            status = 1;
+        }
+    } else if (run.frames >= 0) {
+        loop.Frames(run.frames);
+    } else {
+        loop.RunUntilQuit();
+    }
+    loop.Shutdown();
+    return status;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Skyhop: an arcade airplane game.", "skyhop"};
     bool headless = false, demo = false, offline = false, hasWindowBuild = false;
-    bool windowed = false, fullscreen = false, verbose = false, listCommands = false;
-    std::string script, startScene = "Startup";
+    bool windowed = false, fullscreen = false, verbose = false, listCommands = false, noVsync = false;
+    std::string script, startScene = "Startup", screenshot;
     std::string dataDir;
     double frameTime = 1.0 / 60.0;
-    int frames = -1;
+    int frames = -1, fps = 60;
 
-    cli.add_flag("--headless", headless, "Run without a window or sound device, on a simulated clock");
+    auto* headlessOpt = cli.add_flag("--headless", headless, "Run without a window or sound device, on a simulated clock");
     auto* scriptOpt = cli.add_option("--script", script, "Run the automation commands in FILE (with --headless)")
                           ->check(CLI::ExistingFile)
                           ->option_text("FILE");
@@ -44,27 +102,68 @@ int main(int argc, char** argv) {
     auto* framesOpt = cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber)->option_text("N");
     cli.add_flag("--has-window-build", hasWindowBuild, "Exit 0 when this build can open a window, else 1");
     auto* windowedOpt = cli.add_flag("--windowed", windowed, "Open in a window");
-    cli.add_flag("--fullscreen", fullscreen, "Open full screen")->excludes(windowedOpt);
+    auto* fullscreenOpt = cli.add_flag("--fullscreen", fullscreen, "Open full screen")->excludes(windowedOpt);
+    auto* fpsOpt = cli.add_option("--fps", fps, "Frame cap of the window (default 60; 0: none)")
+                       ->check(CLI::Range(0, 1000))
+                       ->option_text("N");
+    auto* vsyncOpt = cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh (with --fps 0: for measuring)");
+    auto* screenshotOpt = cli.add_option("--screenshot", screenshot,
+                                         "Render the --frames N frames (default 30) in the window, write the last to FILE "
+                                         "(PNG) and quit; works without a display")
+                              ->option_text("FILE");
     cli.add_flag("--verbose", verbose, "Echo every log line and every script command");
     cli.add_flag("--list-commands", listCommands, "List the automation commands and exit");
     scriptOpt->excludes(demoOpt)->excludes(framesOpt);
     demoOpt->excludes(framesOpt);
-    cli.footer("Scripts for --script hold one automation command per line; --list-commands lists them.");
+    for (CLI::Option* windowOnly : {windowedOpt, fullscreenOpt, fpsOpt, vsyncOpt, screenshotOpt})
+        windowOnly->excludes(headlessOpt)->excludes(scriptOpt)->excludes(demoOpt);
+    cli.footer(
+        "Without --headless (and without --script or --demo) the game opens a window; with no display it renders "
+        "off screen.\n"
+        "F11 or Alt+Enter toggles full screen and the choice is remembered; --windowed and --fullscreen hold for one run.\n"
+        "Controls and the window choice live in $XDG_CONFIG_HOME/skyhop (default ~/.config/skyhop).\n"
+        "Scripts for --script hold one automation command per line; --list-commands lists them.");
     CLI11_PARSE(cli, argc, argv);
 
     if (hasWindowBuild) {
-        std::puts("This build has no window yet.");
+#if SKYHOP_HAS_WINDOW
+        std::puts("This build opens a window.");
+        return 0;
+#else
+        std::puts("This build has no window.");
         return 1;
+#endif
     }
     if (listCommands) {
         std::cout << "Automation commands (one per line; # starts a comment line):\n" << sky::driver::Driver::CommandHelp();
         return 0;
     }
-    if (!headless) std::cerr << "The window build is not there yet; running headless.\n";
+    // Scripts and the demo are automation: they always run on the simulated clock.
+    const bool wantWindow = !headless && script.empty() && !demo;
+#if !SKYHOP_HAS_WINDOW
+    if (!screenshot.empty()) {
+        std::cerr << "skyhop: this build has no window, and --screenshot needs one\n";
+        return kUsageError;
+    }
+    if (wantWindow) std::cerr << "This build has no window; running headless.\n";
+#endif
 
     sky::Log::SetEcho(verbose);
     if (!sky::Log::OpenFile(sky::DefaultStateDir()))
         std::cerr << "skyhop: cannot write the log folder " << sky::DefaultStateDir() << "; logging to the terminal only\n";
+
+#if SKYHOP_HAS_WINDOW
+    if (wantWindow) {
+        WindowRun run{dataDir, startScene, screenshot, offline, windowed, fullscreen, noVsync, fps, frames};
+        int status = RunWindow(run);
+        sky::Log::CloseFile();
+        return status;
+    }
+#else
+    (void)wantWindow;
+    (void)fps;
+    (void)noVsync;
+#endif
 
     sky::HeadlessOptions options;
     options.frameTime = frameTime;
