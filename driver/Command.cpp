@@ -26,6 +26,7 @@ Table& Ready() {
         t.builtinsDone = true;  // before the calls: they register through this table
         detail::RegisterCoreCommands();
         detail::RegisterUiCommands();
+        detail::RegisterMediaCommands();
     }
     return t;
 }

@@ -6,5 +6,6 @@ namespace sky::driver::detail {
 // on first use (a static library drops self-registering objects).
 void RegisterCoreCommands();
 void RegisterUiCommands();
+void RegisterMediaCommands();
 
 }  // namespace sky::driver::detail
