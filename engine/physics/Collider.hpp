@@ -20,9 +20,11 @@ struct WorldImpl;
 // every component of the collider's entity and of its rigid body's entity.
 //
 // The collider takes part while it is enabled and its entity is active;
-// disabling or destroying it ends its contacts with exits at once. Shape fields
-// may change at any time and count from the next step; the entity's scale is
-// read when the collider joins the world.
+// disabling or destroying it ends its contacts with exits at once (inside a
+// contact hook: right after that hook). Shape fields and isTrigger may change
+// at any time and count from the next step or query. Read once, when the
+// collider joins the world: its entity's scale, and which rigid body it
+// belongs to (after re-parenting, disable and enable it to move it to its new body).
 class Collider : public Component {
 public:
     enum class Kind : std::uint8_t { Box, Sphere, Capsule, Mesh, HeightField, Wheel };

@@ -54,7 +54,9 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 // code moved since the last step teleports the body (velocity kept); forces,
 // gravity and wheel forces integrate into the velocity, and drag acts as
 // v ← v / (1 + drag × dt) (angular drag the same on the angular velocity);
-// contacts are solved; the body moves; its pose is written back to the transform.
+// contacts are solved; the body moves (a body that crossed more than half its
+// thinnest extent is stopped where its path first meets a solid, so fast planes
+// do not fly through walls); its pose is written back to the transform.
 //
 // Fields are read at every step, so game code just assigns them.
 class Rigidbody final : public Component {

@@ -98,6 +98,7 @@ void WorldImpl::AddCollider(Collider& c) {
     if (c.record_) return;
     auto rec = std::make_unique<ColliderRecord>();
     rec->collider = &c;
+    rec->transform = &c.transform();
     rec->id = nextId++;
     c.record_ = rec.get();
     colliders.push_back(std::move(rec));
@@ -201,7 +202,7 @@ void WorldImpl::Attach(ColliderRecord& r, BodyRecord* b) {
         r.role = Role::Static;
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     }
-    const Transform& t = c.transform();
+    const Transform& t = *r.transform;
     r.seenPosition = t.position();
     r.seenRotation = t.rotation();
     o.setWorldTransform(ToBt(r.seenPosition, r.seenRotation) * r.offset);
@@ -329,6 +330,14 @@ void WorldImpl::RebuildBody(BodyRecord& b) {
     body.setFriction(kFriction);
     body.setRestitution(0);
     body.setDamping(0, 0);  // drag is ours (Integrate)
+    // How far a step may carry the body before SweepFastBodies checks the way.
+    b.ccdRadius = 0;
+    if (b.compound) {
+        btVector3 lo, hi;
+        b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * 0.5f;
+        b.ccdRadius = std::max(0.05f, static_cast<float>(std::min({half.x(), half.y(), half.z()})));
+    }
     // Per-body gravity only, and no gyroscopic term: an arcade body turns the way it is pushed.
     body.setFlags(BT_DISABLE_WORLD_GRAVITY);
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);

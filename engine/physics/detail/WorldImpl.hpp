@@ -18,6 +18,7 @@
 
 namespace sky {
 class Entity;
+class Transform;
 class PhysicsWorld;
 class Rigidbody;
 class WheelCollider;
@@ -69,6 +70,7 @@ struct ShapeKey {
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider entity's, looked up once
     std::uint32_t id = 0;
     Role role = Role::Pending;
     bool rebuild = false;
@@ -124,6 +126,8 @@ struct BodyRecord {
     // Velocity as it entered the contact solver this step.
     btVector3 stepVelocity{0, 0, 0};
     btVector3 stepAngularVelocity{0, 0, 0};
+    btVector3 stepStart{0, 0, 0};  // centre of mass as the step began
+    float ccdRadius = 0;           // half its thinnest extent; 0 for no sweep
     bool stepped = false;
     bool warnedMass = false;
 };
@@ -213,7 +217,8 @@ struct WorldImpl {
 
     // The step.
     void Step(float dt);
-    void PollShapes();
+    // Notices edited shapes and moved static colliders.
+    void PollColliders();
     void FlushStructure();
     void SyncFromTransforms(bool forQuery);
     void SyncBodyFields(BodyRecord& b);
@@ -221,6 +226,7 @@ struct WorldImpl {
     void WheelBody(BodyRecord& b, float dt);
     static void PreTick(btDynamicsWorld* world, btScalar dt);
     void Integrate(float dt);
+    void SweepFastBodies();
     void WriteBack();
     void CollectContacts();
     void DispatchStep();

@@ -28,7 +28,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 void WorldImpl::PrepareQuery() {
-    PollShapes();
+    PollColliders();
     FlushStructure();
     SyncFromTransforms(true);
 }

@@ -10,24 +10,36 @@ namespace sky::detail {
 void WorldImpl::Step(float dt) {
     if (!(dt > 0)) return;
     stepLength = dt;
-    PollShapes();
+    PollColliders();
     FlushStructure();
     SyncFromTransforms(false);
     ApplyWheels(dt);
     // One step of exactly dt: no sub-steps, no interpolation.
     world.stepSimulation(dt, 0, dt);
+    SweepFastBodies();
     WriteBack();
     CollectContacts();
     DispatchStep();
 }
 
-void WorldImpl::PollShapes() {
+void WorldImpl::PollColliders() {
     for (auto& rp : colliders) {
         ColliderRecord& r = *rp;
         if (r.role == Role::Pending || r.rebuild) continue;
         if (!(KeyOf(*r.collider) == r.key)) {
             r.rebuild = true;
             structureDirty = true;
+            continue;  // the structure pass places it afresh
+        }
+        if (r.role == Role::Static || (r.role == Role::Trigger && !r.body)) {
+            const Transform& t = *r.transform;
+            Vector3 p = t.position();
+            Quaternion q = t.rotation();
+            if (p == r.seenPosition && q == r.seenRotation) continue;
+            r.seenPosition = p;
+            r.seenRotation = q;
+            r.object->setWorldTransform(ToBt(p, q) * r.offset);
+            world.updateSingleAabb(r.object.get());
         }
     }
 }
@@ -82,22 +94,13 @@ void WorldImpl::SyncFromTransforms(bool forQuery) {
         if (pushed && !b.kinematic) body.activate(true);
     }
 
-    for (auto& rp : colliders) {
-        ColliderRecord& r = *rp;
-        if (r.role == Role::Static || (r.role == Role::Trigger && !r.body)) {
-            const Transform& t = r.collider->transform();
-            Vector3 p = t.position();
-            Quaternion q = t.rotation();
-            if (p == r.seenPosition && q == r.seenRotation) continue;
-            r.seenPosition = p;
-            r.seenRotation = q;
-            r.object->setWorldTransform(ToBt(p, q) * r.offset);
-            world.updateSingleAabb(r.object.get());
-        } else if (r.role == Role::Trigger) {
-            r.object->setWorldTransform(EntityPose(r.collider->entity()) * r.offset);
-            if (forQuery) world.updateSingleAabb(r.object.get());
+    // Triggers riding on a body go where their entities are now.
+    for (auto& bp : bodies)
+        for (ColliderRecord* r : bp->triggers) {
+            const Transform& t = *r->transform;
+            r->object->setWorldTransform(ToBt(t.position(), t.rotation()) * r->offset);
+            if (forQuery) world.updateSingleAabb(r->object.get());
         }
-    }
 }
 
 void WorldImpl::PreTick(btDynamicsWorld* w, btScalar dt) {
@@ -161,7 +164,48 @@ void WorldImpl::Integrate(float dt) {
         body.clearForces();
         b.stepVelocity = v;
         b.stepAngularVelocity = w;
+        b.stepStart = body.getCenterOfMassPosition();
         b.stepped = true;
+    }
+}
+
+namespace {
+// The first solid thing on a body's way, leaving out the body itself.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const BodyRecord* self)
+        : ClosestConvexResultCallback(from, to), me(self) {
+        m_collisionFilterGroup = kQuery;
+        m_collisionFilterMask = kSolidGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o->hasContactResponse() && OwnerBody(o) != me;
+    }
+    const BodyRecord* me;
+};
+}  // namespace
+
+// A body that moved more than half its thinnest extent in the step could have
+// passed through a wall or the ground between two steps. Bullet's own sweep
+// skips compound shapes, so we sweep a sphere of that size along the move and
+// stop the body where it first touches; the next step then meets the contact.
+void WorldImpl::SweepFastBodies() {
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.inWorld || !b.stepped || b.ccdRadius <= 0) continue;
+        btRigidBody& body = *b.body;
+        btTransform end = body.getCenterOfMassTransform();
+        btVector3 move = end.getOrigin() - b.stepStart;
+        if (move.length2() <= b.ccdRadius * b.ccdRadius) continue;
+        btSphereShape probe(b.ccdRadius * 0.5f);
+        btTransform from(end.getBasis(), b.stepStart), to = end;
+        SweepCallback hit(from.getOrigin(), to.getOrigin(), &b);
+        world.convexSweepTest(&probe, from, to, hit);
+        if (!hit.hasHit() || hit.m_closestHitFraction >= 1) continue;
+        end.setOrigin(b.stepStart + move * hit.m_closestHitFraction);
+        body.setCenterOfMassTransform(end);
+        world.updateSingleAabb(&body);
     }
 }
 
@@ -176,8 +220,10 @@ void WorldImpl::WriteBack() {
         t.SetPositionAndRotation(p, q);
         b.seenPosition = t.position();
         b.seenRotation = t.rotation();
-        for (ColliderRecord* r : b.triggers)
-            r->object->setWorldTransform(EntityPose(r->collider->entity()) * r->offset);
+        for (ColliderRecord* r : b.triggers) {
+            const Transform& t = *r->transform;
+            r->object->setWorldTransform(ToBt(t.position(), t.rotation()) * r->offset);
+        }
     }
 }
 

@@ -124,13 +124,19 @@ TEST(Trigger, DisablingDeactivatingOrDestroyingEndsContactsWithAnExit) {
             case How::DisableHull: f.hullCollider->SetEnabled(false); break;
             case How::DeactivatePlane: f.plane->SetActive(false); break;
         }
+        Handle<ContactLog> zoneLog(f.zoneLog);  // gone with a destroyed zone
+        int zoneStays = f.zoneLog->triggerStays;
         w.Frame(0);  // a frame without a step: deferred destroys happen at its end
-        int zoneStays = f.zoneLog->triggerStays, planeStays = f.planeLog->triggerStays;
+        int planeStays = f.planeLog->triggerStays;
         w.FixedSteps(20);
-        EXPECT_EQ(f.zoneLog->triggerExits, c.zoneHears ? 1 : 0) << c.name;
+        if (zoneLog) {
+            EXPECT_EQ(zoneLog->triggerExits, c.zoneHears ? 1 : 0) << c.name;
+            EXPECT_EQ(zoneLog->triggerStays, zoneStays) << c.name;
+        } else {
+            EXPECT_FALSE(c.zoneHears) << c.name;
+        }
         EXPECT_EQ(f.planeLog->triggerExits, c.planeHears ? 1 : 0) << c.name;
         EXPECT_EQ(f.hullLog->triggerExits, c.planeHears ? 1 : 0) << c.name;
-        EXPECT_EQ(f.zoneLog->triggerStays, zoneStays) << c.name;
         EXPECT_EQ(f.planeLog->triggerStays, planeStays) << c.name;
         EXPECT_EQ(WorldOf(w).contactPairCount(), 0) << c.name;
     }
@@ -231,4 +237,47 @@ TEST(Collision, AThrowingHookIsLoggedAndTheOthersStillRun) {
     Log::SetQuiet(false);
     EXPECT_EQ(log->collisionEnters, 1);
     EXPECT_TRUE(w.log().Contains("threw in a contact hook: boom"));
+}
+
+// A body crossing far more than its own size in one step still meets a thin
+// wall instead of passing through it.
+TEST(Collision, FastBodyDoesNotPassThroughAThinWall) {
+    TestWorld w;
+    Entity* wall = w.Create("Wall");
+    wall->transform().SetPosition({0, 0, 20});
+    AddBox(wall, {10, 10, 0.2f});
+    Entity* shot = w.Create("Shot");
+    shot->transform().SetPosition({0, 0, 2.3f});  // step ends at 17.3 and 22.3 straddle the wall
+    AddBox(shot, {0.5f, 0.5f, 0.5f});
+    Rigidbody* rb = AddBody(shot, 1, false);
+    rb->SetVelocity({0, 0, 250});  // 5 units a step
+    auto* log = shot->AddComponent<ContactLog>();
+    w.FixedSteps(20);
+    EXPECT_LT(shot->transform().position().z, 20);
+    EXPECT_EQ(log->collisionEnters, 1);
+}
+
+// A trigger riding on a body (a wheel's ground sensor) hears the static floor.
+TEST(Trigger, OnABodyHearsStaticGround) {
+    TestWorld w;
+    Floor(w);
+    Entity* plane = w.Create("Plane");
+    plane->transform().SetPosition({0, 3, 0});
+    AddBox(plane, {1, 1, 1});
+    Rigidbody* rb = AddBody(plane, 1, false);
+    Entity* sensor = w.Create("Sensor", plane);
+    sensor->transform().SetLocalPosition({0, -1, 0});
+    AddBox(sensor, {0.5f, 0.5f, 0.5f}, true);
+    auto* sensorLog = sensor->AddComponent<ContactLog>();
+    auto* planeLog = plane->AddComponent<ContactLog>();
+    rb->SetVelocity({0, -2, 0});
+    w.FixedSteps(80);  // the sensor reaches the floor after 0.9 s, the box itself after 1.25 s
+    EXPECT_EQ(sensorLog->triggerEnters, 1);
+    EXPECT_EQ(planeLog->triggerEnters, 1);
+    EXPECT_EQ(planeLog->events.front(), "TriggerEnter:Floor");
+    plane->transform().SetPosition({0, 5, 0});
+    rb->SetVelocity({});
+    w.FixedSteps(2);
+    EXPECT_EQ(sensorLog->triggerExits, 1);
+    EXPECT_EQ(planeLog->collisionEnters, 1);
 }
