@@ -9,7 +9,7 @@
 
 namespace sky {
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>(*this)) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

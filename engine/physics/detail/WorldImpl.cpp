@@ -28,7 +28,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return b0 == nullptr || b0 != OwnerBody(static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
-WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
+WorldImpl::WorldImpl() {
     world.setGravity(gravity);
     world.setInternalTickCallback(&WorldImpl::PreTick, this, true);
     // Fixed objects keep their bounds until we move them (updateSingleAabb).
@@ -36,7 +36,10 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
 }
 
-WorldImpl::~WorldImpl() { ForgetAll(); }
+WorldImpl::~WorldImpl() {
+    ForgetAll();
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+}
 
 void WorldImpl::ForgetAll() {
     for (auto& r : colliders) {
@@ -275,11 +278,6 @@ btTransform WorldImpl::ChildInBody(const ColliderRecord& r, const BodyRecord& b)
     btTransform chain(ToBt(r.chainRotation), ToBt(r.chainPosition));
     btTransform shift(btQuaternion::getIdentity(), ToBt(-b.centerOfMass));
     return shift * chain * r.offset;
-}
-
-btTransform WorldImpl::EntityPose(const Entity& e) const {
-    const Transform& t = e.transform();
-    return ToBt(t.position(), t.rotation());
 }
 
 void WorldImpl::RebuildBody(BodyRecord& b) {

@@ -19,7 +19,6 @@
 namespace sky {
 class Entity;
 class Transform;
-class PhysicsWorld;
 class Rigidbody;
 class WheelCollider;
 }  // namespace sky
@@ -181,10 +180,9 @@ struct PairFilter : btOverlapFilterCallback {
 BodyRecord* OwnerBody(const btCollisionObject* o);
 
 struct WorldImpl {
-    explicit WorldImpl(PhysicsWorld& owner);
+    WorldImpl();
     ~WorldImpl();
 
-    PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -204,7 +202,6 @@ struct WorldImpl {
     std::vector<PointRec> scratchPoints;
     std::vector<Event> pendingExits;
     int dispatching = 0;
-    float stepLength = 0.02f;
     bool warnedBadDirection = false;
     bool warnedNegativeDrag = false;
 
@@ -243,7 +240,6 @@ struct WorldImpl {
     ShapeKey KeyOf(const Collider& c) const;
     void ChainPose(const ColliderRecord& r, Vector3& p, Quaternion& q) const;
     btTransform ChildInBody(const ColliderRecord& r, const BodyRecord& b) const;
-    btTransform EntityPose(const Entity& e) const;
     ColliderRecord* Resolve(const btCollisionObject* o, int index) const;
 
     // Events.

@@ -9,7 +9,6 @@ namespace sky::detail {
 
 void WorldImpl::Step(float dt) {
     if (!(dt > 0)) return;
-    stepLength = dt;
     PollColliders();
     FlushStructure();
     SyncFromTransforms(false);

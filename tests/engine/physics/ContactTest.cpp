@@ -281,3 +281,39 @@ TEST(Trigger, OnABodyHearsStaticGround) {
     EXPECT_EQ(sensorLog->triggerExits, 1);
     EXPECT_EQ(planeLog->collisionEnters, 1);
 }
+
+// A zone that switches off every collider of whatever enters it, wheels
+// included: each contact of that body ends with one exit, and with nothing left
+// to stand on the body falls through the floor.
+TEST(Trigger, SwitchingOffABodysCollidersFromAHookEndsAllItsContacts) {
+    class Wrecker : public Component {
+    public:
+        void OnTriggerEnter(Collider& other) override {
+            Rigidbody* rb = other.attachedRigidbody();
+            if (!rb) return;
+            for (Collider* c : rb->entity().GetComponentsInChildren<Collider>()) c->SetEnabled(false);
+        }
+    };
+    TestWorld w;
+    Floor(w);
+    Entity* plane = w.Create("Plane");
+    plane->transform().SetPosition({0, 0.5f, -1.8f});  // slides 0.3 into the zone before friction stops it
+    AddBox(plane, {1, 1, 1});
+    Rigidbody* rb = AddBody(plane, 1);
+    rb->SetVelocity({0, 0, 3});
+    auto* planeLog = plane->AddComponent<ContactLog>();
+    Entity* tail = w.Create("Tail", plane);
+    tail->transform().SetLocalPosition({0, 0, -1});
+    AddBox(tail, {0.5f, 0.5f, 0.5f}, true);
+    Entity* zone = w.Create("Building");
+    zone->transform().SetPosition({0, 1, 0});
+    AddBox(zone, {2, 2, 2}, true);
+    zone->AddComponent<Wrecker>();
+    w.FixedSteps(100);
+    EXPECT_EQ(planeLog->collisionEnters, 1);  // the floor, before the zone
+    EXPECT_EQ(planeLog->collisionExits, 1);
+    EXPECT_EQ(planeLog->triggerEnters, 1);    // the first of its colliders into the zone
+    EXPECT_EQ(planeLog->triggerExits, 1);
+    EXPECT_LT(plane->transform().position().y, -1);
+    EXPECT_EQ(WorldOf(w).contactPairCount(), 0);
+}
