@@ -96,7 +96,7 @@ struct LevelRig {
         sounds->GamePlayBGMusic = MakeSource(soundsEntity, "Music", "gameplay_music", true);
         sounds->clearTakeOff = MakeSource(soundsEntity, "ClearTakeOff", "radio_takeoff");
         sounds->groundHit = MakeSource(soundsEntity, "GroundHit", "ground_hit");
-        sounds->WaterSplash = MakeSource(soundsEntity, "WaterSplash", "splash");
+        sounds->WaterSplash = MakeSource(soundsEntity, "SplashSound", "splash");
         sounds->buildingDemolish = MakeSource(soundsEntity, "Demolish", "explosion");
         sounds->levelFailedSound = MakeSource(soundsEntity, "Failed", "level_fail");
         sounds->levelCompleteSound = MakeSource(soundsEntity, "Complete", "level_complete");
