@@ -1,3 +1,5 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,27 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 }  // namespace
+
+RayCallback::RayCallback(const btVector3& from, const btVector3& to, int mask, const BodyRecord* s)
+    : ClosestRayResultCallback(from, to), skip(s) {
+    m_collisionFilterGroup = kQuery;
+    m_collisionFilterMask = mask;
+    // Bullet's default cast against a convex shape stops centimetres short on
+    // a large box (a runway), which a wheel's spring turns into jitter; the
+    // GJK cast is exact.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+}
+
+bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    return !skip || OwnerBody(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != skip;
+}
+
+btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+    // For a compound the shape info carries the child's index.
+    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+}
 
 void WorldImpl::PrepareQuery() {
     PollColliders();

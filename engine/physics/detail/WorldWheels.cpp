@@ -1,5 +1,3 @@
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,24 +8,6 @@
 #include "engine/physics/detail/WorldImpl.hpp"
 
 namespace sky::detail {
-
-RayCallback::RayCallback(const btVector3& from, const btVector3& to, int mask, const BodyRecord* s)
-    : ClosestRayResultCallback(from, to), skip(s) {
-    m_collisionFilterGroup = kQuery;
-    m_collisionFilterMask = mask;
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-}
-
-bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
-    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-    return !skip || OwnerBody(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != skip;
-}
-
-btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
-    // For a compound the shape info carries the child's index.
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-}
 
 void WorldImpl::ApplyWheels(float dt) {
     for (auto& b : bodies)

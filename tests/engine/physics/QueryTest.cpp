@@ -70,3 +70,17 @@ TEST(Physics, OverlapsFindWhatTouchesTheVolume) {
     EXPECT_THAT(Physics::OverlapBox({7.5f, 0, 0}, {0.2f, 3, 3}), ElementsAre(sphere));
     EXPECT_THAT(Physics::OverlapBox({7.5f, 0, 0}, {3, 0.2f, 0.2f}, Quaternion::Euler(0, 0, 90)), ElementsAre(sphere));
 }
+
+// Short rays onto a large box (a runway under a wheel) land on its face, not
+// short of it: a wheel's spring would turn any error into bouncing.
+TEST(Physics, ShortRaysLandExactlyOnLargeBoxes) {
+    TestWorld w;
+    Floor(w, 100);
+    for (float x = -90; x < 90; x += 13.7f)
+        for (float height : {0.2f, 0.65f, 3.0f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, height, x * 0.5f}, Vector3::down(), 1 + height, hit));
+            EXPECT_NEAR(hit.point.y, 0, 1e-4f) << x << " " << height;
+            EXPECT_NEAR(hit.distance, height, 1e-4f);
+        }
+}
