@@ -158,6 +158,7 @@ TEST_F(TowerTest, ControlTowerInst_ShowsItsTextOnEachPlayerEntry) {
     EXPECT_EQ(t.tower->text->text, "Turn left");
 
     t.tower->text->text.clear();
+    Log::SetQuiet(true);  // the missing tower is reported on purpose
     Destroy(&t.tower->entity());
     w.Frame();
     EXPECT_EQ(ControlTower::Instance, nullptr);
@@ -165,6 +166,7 @@ TEST_F(TowerTest, ControlTowerInst_ShowsItsTextOnEachPlayerEntry) {
     Steps(w, 0.1);
     plane.Teleport({0, 0, 0}, {0, 0, 0});
     Steps(w, 0.1);
+    Log::SetQuiet(false);
     EXPECT_TRUE(w.log().Contains("no ControlTower"));
 }
 
