@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/VectorAsserts.hpp"
+
 #include "engine/core/Core.hpp"
 #include "tests/support/TestWorld.hpp"
 
 using namespace sky;
 
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(Transform_Hierarchy, WorldValuesFollowTheParentChain) {
     TestWorld world;

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/VectorAsserts.hpp"
+
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Quaternion.hpp"
 
 using namespace sky;
 
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 // The frame the game is written for: a positive x turn lowers the nose, a
 // positive y turn turns right, a positive z turn raises the right wing.
