@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.hpp"
 
@@ -23,13 +22,16 @@ FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::LoadFace(int face, const std::string& path) {
     if (face < 0 || face > 1) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Error("Renderer: cannot read the font file {} (is fonts-dejavu-core installed?); text will not show", path);
         return false;
     }
     Face f;
-    f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto size = static_cast<std::streamoff>(in.tellg());
+    f.data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(f.data.data()), static_cast<std::streamsize>(f.data.size()));
     f.info = std::make_unique<stbtt_fontinfo>();
     int offset = stbtt_GetFontOffsetForIndex(f.data.data(), 0);
     if (f.data.empty() || offset < 0 || !stbtt_InitFont(f.info.get(), f.data.data(), offset)) {

@@ -39,10 +39,37 @@ float FogFactor(float distance, float height) {
 
 constexpr const char* kHeader = "#version 330 core\n";
 
+// The same fog with its mode fixed when the program is built: on the
+// software rasteriser every branch costs every pixel, taken or not.
+constexpr const char* kFixedFog = R"(
+uniform vec3 uFogParams;    // density, start, end
+uniform vec3 uFogColor;
+uniform vec4 uHeightFog;    // on, base, top, density
+
+float FogFactor(float distance, float height) {
+    float f = 0.0;
+#if defined(FOG_LINEAR)
+    float span = uFogParams.z - uFogParams.y;
+    f = span > 0.0 ? clamp((distance - uFogParams.y) / span, 0.0, 1.0) : (distance >= uFogParams.z ? 1.0 : 0.0);
+#elif defined(FOG_EXP)
+    f = 1.0 - exp(-uFogParams.x * distance);
+#elif defined(FOG_EXP2)
+    float d = uFogParams.x * distance;
+    f = 1.0 - exp(-d * d);
+#endif
+#ifdef HEIGHT_FOG
+    float hspan = uHeightFog.z - uHeightFog.y;
+    float h = hspan > 0.0 ? clamp((uHeightFog.z - height) / hspan, 0.0, 1.0) : (height <= uHeightFog.y ? 1.0 : 0.0);
+    f = 1.0 - (1.0 - f) * (1.0 - h * clamp(uHeightFog.w, 0.0, 1.0));
+#endif
+    return clamp(f, 0.0, 1.0);
+}
+)";
+
 }  // namespace
 
-std::string Shaders::WorldVertex() {
-    return std::string(kHeader) + R"(
+std::string Shaders::WorldVertex(std::string_view defines) {
+    return std::string(kHeader) + std::string(defines) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -53,116 +80,130 @@ layout(location = 6) in vec4 aModel3;
 
 uniform mat4 uViewProj;
 uniform float uTime;
-uniform vec4 uWave;  // height, length, speed, on
+uniform vec3 uWave;  // height, length, speed
 
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
+#ifdef SMOOTH
+out vec3 vNormal;
+#endif
+#ifdef OBJECT_FOG
 out float vLocalHeight;
+#endif
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    if (uWave.w > 0.5) {
-        // Two crossing swells: enough to catch the light, never enough to
-        // open gaps along the coast.
-        float k = 6.2831853 / max(uWave.y, 0.001);
-        float t = uTime * uWave.z;
-        world.y += uWave.x * (0.6 * sin(world.x * k + t) +
-                              0.4 * sin((world.x * 0.6 + world.z * 0.8) * k * 1.7 - t * 1.3));
-    }
+#ifdef WAVES
+    // Two crossing swells: enough to catch the light, never enough to
+    // open gaps along the coast.
+    float k = 6.2831853 / max(uWave.y, 0.001);
+    float t = uTime * uWave.z;
+    world.y += uWave.x * (0.6 * sin(world.x * k + t) +
+                          0.4 * sin((world.x * 0.6 + world.z * 0.8) * k * 1.7 - t * 1.3));
+#endif
+#ifdef SMOOTH
     // Inverse transpose of a rotation times a scale: each column over its
     // squared length, so stretched props keep true normals.
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     vNormal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
               c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
+#endif
+#ifdef OBJECT_FOG
+    vLocalHeight = world.y - model[3].y;
+#endif
     vWorld = world.xyz;
     vColor = aColor;
-    vLocalHeight = world.y - model[3].y;
     gl_Position = uViewProj * world;
 }
 )";
 }
 
-std::string Shaders::WorldFragment() {
-    return std::string(kHeader) + kFogFunctions + R"(
+std::string Shaders::WorldFragment(std::string_view defines) {
+    return std::string(kHeader) + std::string(defines) + kFixedFog + R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
+#ifdef SMOOTH
+in vec3 vNormal;
+#endif
+#ifdef OBJECT_FOG
 in float vLocalHeight;
+#endif
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uFlat;
 uniform float uSpecular;
 uniform float uTime;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDirection;  // towards the light
 uniform vec3 uSunColor;      // colour × intensity; black with no sun
 uniform vec3 uAmbient;
+#ifdef POINT_LIGHTS
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz, range
 uniform vec3 uPointColor[4];
-
+#endif
+#ifdef OBJECT_FOG
 // Height fog of one object (its own material or property block).
-uniform vec4 uObjectFog;       // on, min height, max height, falloff
+uniform vec4 uObjectFog;       // min height, max height, falloff, -
 uniform vec4 uObjectFogColor;
 uniform vec4 uObjectFogFlags;  // world space, with standard fog, override fog colour, animated
 uniform vec4 uObjectFogGlow;   // rgb × power, falloff
 uniform vec4 uObjectFogWave;   // speed x, speed z, amplitude x, amplitude z
 uniform vec2 uObjectFogFreq;
+#endif
 
 out vec4 fragColor;
 
 void main() {
     vec3 toEye = uCameraPos - vWorld;
-    vec3 n;
-    if (uFlat == 1) {
-        // One normal per face from the screen-space slopes of the surface:
-        // the low-poly look whatever normals the mesh carries, and right
-        // for water whose vertices move.
-        n = cross(dFdx(vWorld), dFdy(vWorld));
-        if (dot(n, toEye) < 0.0) n = -n;
-    } else {
-        n = gl_FrontFacing ? vNormal : -vNormal;
-    }
-    float len = length(n);
-    n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
+#ifdef SMOOTH
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
+#else
+    // One normal per face from the screen-space slopes of the surface:
+    // the low-poly look whatever normals the mesh carries, and right for
+    // water whose vertices move.
+    vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
+    if (dot(n, toEye) < 0.0) n = -n;
+#endif
+    n *= inversesqrt(max(dot(n, n), 1e-24));
 
     vec4 albedo = vColor * uColor;
     float diffuse = max(dot(n, uSunDirection), 0.0);
     // A little more ambient on faces turned to the sky keeps shadowed
     // slopes from going flat grey.
     vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColor * diffuse;
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosition[i].xyz - vWorld;
         float dist = length(d);
         float fade = clamp(1.0 - dist / max(uPointPosition[i].w, 1e-3), 0.0, 1.0);
         light += uPointColor[i] * fade * fade * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
+#endif
     vec3 rgb = albedo.rgb * light + uEmission;
     float eyeDistance = length(toEye);
-    if (uSpecular > 0.0) {
-        vec3 h = normalize(uSunDirection + toEye / max(eyeDistance, 1e-4));
-        rgb += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 48.0);
-    }
+#ifdef SPECULAR
+    vec3 h = normalize(uSunDirection + toEye / max(eyeDistance, 1e-4));
+    rgb += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 48.0);
+#endif
 
+#ifdef OBJECT_FOG
     vec3 fogColor = uFogColor;
-    bool standardFog = true;
-    if (uObjectFog.x > 0.5) {
-        float h = uObjectFogFlags.x > 0.5 ? vWorld.y : vLocalHeight;
-        if (uObjectFogFlags.w > 0.5)
-            h += sin(vWorld.x * uObjectFogFreq.x + uTime * uObjectFogWave.x) * uObjectFogWave.z +
-                 sin(vWorld.z * uObjectFogFreq.y + uTime * uObjectFogWave.y) * uObjectFogWave.w;
-        float span = uObjectFog.z - uObjectFog.y;
-        float f = span > 0.0 ? clamp((uObjectFog.z - h) / span, 0.0, 1.0) : (h <= uObjectFog.y ? 1.0 : 0.0);
-        float glow = pow(f, uObjectFogGlow.w);
-        f = pow(f, uObjectFog.w);
-        rgb = mix(rgb, uObjectFogColor.rgb, f * uObjectFogColor.a) + uObjectFogGlow.rgb * glow;
-        standardFog = uObjectFogFlags.y > 0.5;
-        if (uObjectFogFlags.z > 0.5) fogColor = uObjectFogColor.rgb;
-    }
-    if (standardFog) rgb = mix(rgb, fogColor, FogFactor(eyeDistance, vWorld.y));
+    float h = uObjectFogFlags.x > 0.5 ? vWorld.y : vLocalHeight;
+    if (uObjectFogFlags.w > 0.5)
+        h += sin(vWorld.x * uObjectFogFreq.x + uTime * uObjectFogWave.x) * uObjectFogWave.z +
+             sin(vWorld.z * uObjectFogFreq.y + uTime * uObjectFogWave.y) * uObjectFogWave.w;
+    float span = uObjectFog.y - uObjectFog.x;
+    float f = span > 0.0 ? clamp((uObjectFog.y - h) / span, 0.0, 1.0) : (h <= uObjectFog.x ? 1.0 : 0.0);
+    float glow = pow(f, uObjectFogGlow.w);
+    f = pow(f, uObjectFog.z);
+    rgb = mix(rgb, uObjectFogColor.rgb, f * uObjectFogColor.a) + uObjectFogGlow.rgb * glow;
+    if (uObjectFogFlags.z > 0.5) fogColor = uObjectFogColor.rgb;
+    if (uObjectFogFlags.y > 0.5) rgb = mix(rgb, fogColor, FogFactor(eyeDistance, vWorld.y));
+#else
+    rgb = mix(rgb, uFogColor, FogFactor(eyeDistance, vWorld.y));
+#endif
     fragColor = vec4(rgb, albedo.a);
 }
 )";
@@ -180,7 +221,9 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vDirection = far.xyz / far.w - uCameraPos;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the world, it shades only the pixels
+    // nothing else covered.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 }

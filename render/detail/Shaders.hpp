@@ -1,13 +1,16 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace sky::detail {
 
 // GLSL 3.30 sources of the renderer's programs. Attribute locations are
 // fixed in the sources so vertex arrays can be set up without asking.
 struct Shaders {
-    static std::string WorldVertex();
-    static std::string WorldFragment();
+    // Features are #define lines: WAVES, SMOOTH, OBJECT_FOG, SPECULAR,
+    // POINT_LIGHTS, and the fog as FOG_LINEAR, FOG_EXP or FOG_EXP2 and HEIGHT_FOG.
+    static std::string WorldVertex(std::string_view defines);
+    static std::string WorldFragment(std::string_view defines);
     static std::string SkyVertex();
     static std::string SkyFragment();
     static std::string ParticleVertex();

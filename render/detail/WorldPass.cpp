@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <string>
 #include <numeric>
 
 #include "engine/core/Entity.hpp"
@@ -102,22 +104,11 @@ Light* SunLight(const RenderRegistry* registry) {
 }  // namespace
 
 bool WorldPass::Init() {
-    if (!world_.Build("world", Shaders::WorldVertex(), Shaders::WorldFragment()) ||
-        !sky_.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment()) ||
+    // The plainest variant now, so a shader that cannot compile shows at once.
+    if (!Variant(0) || !sky_.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment()) ||
         !particles_.Build("particle", Shaders::ParticleVertex(), Shaders::ParticleFragment()) ||
         !lines_.Build("line", Shaders::LineVertex(), Shaders::LineFragment()))
         return false;
-    surface_.color = world_.Uniform("uColor");
-    surface_.emission = world_.Uniform("uEmission");
-    surface_.flat = world_.Uniform("uFlat");
-    surface_.specular = world_.Uniform("uSpecular");
-    surface_.wave = world_.Uniform("uWave");
-    surface_.objectFog = world_.Uniform("uObjectFog");
-    surface_.objectFogColor = world_.Uniform("uObjectFogColor");
-    surface_.objectFogFlags = world_.Uniform("uObjectFogFlags");
-    surface_.objectFogGlow = world_.Uniform("uObjectFogGlow");
-    surface_.objectFogWave = world_.Uniform("uObjectFogWave");
-    surface_.objectFogFreq = world_.Uniform("uObjectFogFreq");
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
@@ -152,8 +143,45 @@ bool WorldPass::Init() {
     return true;
 }
 
+WorldPass::WorldProgram* WorldPass::Variant(int features) {
+    auto it = variants_.find(features);
+    if (it != variants_.end()) return it->second.get();
+    if (failedVariants_.count(features)) return nullptr;
+    std::string defines;
+    if (features & kWaves) defines += "#define WAVES\n";
+    if (features & kSmooth) defines += "#define SMOOTH\n";
+    if (features & kObjectFog) defines += "#define OBJECT_FOG\n";
+    if (features & kSpecular) defines += "#define SPECULAR\n";
+    if (features & kPointLights) defines += "#define POINT_LIGHTS\n";
+    int fog = features & kFogExp2;
+    if (fog == kFogLinear) defines += "#define FOG_LINEAR\n";
+    if (fog == kFogExp) defines += "#define FOG_EXP\n";
+    if (fog == kFogExp2) defines += "#define FOG_EXP2\n";
+    if (features & kHeightFog) defines += "#define HEIGHT_FOG\n";
+    auto p = std::make_unique<WorldProgram>();
+    if (!p->program.Build("world", Shaders::WorldVertex(defines), Shaders::WorldFragment(defines))) {
+        failedVariants_[features] = true;
+        return nullptr;
+    }
+    GlProgram& g = p->program;
+    p->color = g.Uniform("uColor");
+    p->emission = g.Uniform("uEmission");
+    p->specular = g.Uniform("uSpecular");
+    p->wave = g.Uniform("uWave");
+    p->objectFog = g.Uniform("uObjectFog");
+    p->objectFogColor = g.Uniform("uObjectFogColor");
+    p->objectFogFlags = g.Uniform("uObjectFogFlags");
+    p->objectFogGlow = g.Uniform("uObjectFogGlow");
+    p->objectFogWave = g.Uniform("uObjectFogWave");
+    p->objectFogFreq = g.Uniform("uObjectFogFreq");
+    return variants_.emplace(features, std::move(p)).first->second.get();
+}
+
 void WorldPass::Release() {
-    world_.Release();
+    for (auto& [key, p] : variants_) p->program.Release();
+    variants_.clear();
+    failedVariants_.clear();
+    current_ = nullptr;
     sky_.Release();
     particles_.Release();
     lines_.Release();
@@ -204,11 +232,14 @@ void WorldPass::DrawSky(const View& v, FrameCounters& counters) {
     } else {
         glUniform4f(sky_.Uniform("uSun"), 0, 0, 0, 0);
     }
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    current_ = nullptr;
     ++counters.drawCalls;
     ++counters.triangles;
 }
@@ -224,20 +255,23 @@ void WorldPass::SetFogUniforms(GlProgram& p) {
                 RenderSettings::heightFogTop, RenderSettings::heightFogDensity);
 }
 
-void WorldPass::SetFrameUniforms(const View& v, float time) {
-    world_.Use();
-    Uniform(world_, "uViewProj", v.viewProj);
-    glUniform1f(world_.Uniform("uTime"), time);
-    Uniform(world_, "uCameraPos", v.eye);
+void WorldPass::SetViewUniforms(WorldProgram& wp, const View& v) {
+    GlProgram& p = wp.program;
+    Uniform(p, "uViewProj", v.viewProj);
+    glUniform1f(p.Uniform("uTime"), time_);
+    Uniform(p, "uCameraPos", v.eye);
     const RenderRegistry* registry = RenderRegistry::Find();
     if (Light* sun = SunLight(registry)) {
-        Uniform(world_, "uSunDirection", -sun->direction().normalized());
-        Uniform(world_, "uSunColor", sun->color * sun->intensity);
+        Uniform(p, "uSunDirection", -sun->direction().normalized());
+        Uniform(p, "uSunColor", sun->color * sun->intensity);
     } else {
-        Uniform(world_, "uSunDirection", Vector3::up());
-        Uniform(world_, "uSunColor", Color::black());
+        Uniform(p, "uSunDirection", Vector3::up());
+        Uniform(p, "uSunColor", Color::black());
     }
-    Uniform(world_, "uAmbient", RenderSettings::ambientLight * RenderSettings::ambientIntensity);
+    Uniform(p, "uAmbient", RenderSettings::ambientLight * RenderSettings::ambientIntensity);
+    SetFogUniforms(p);
+    wp.viewStamp = v.stamp;
+    if (!(viewFeatures_ & kPointLights)) return;
 
     // The nearest few point lights; the game uses them for runway and
     // tower lamps, never dozens at once.
@@ -252,20 +286,19 @@ void WorldPass::SetFrameUniforms(const View& v, float time) {
     float positions[kMaxPointLights * 4] = {};
     float colors[kMaxPointLights * 3] = {};
     for (int i = 0; i < count; ++i) {
-        Vector3 p = points[static_cast<std::size_t>(i)]->transform().position();
         const Light& l = *points[static_cast<std::size_t>(i)];
-        positions[i * 4 + 0] = p.x;
-        positions[i * 4 + 1] = p.y;
-        positions[i * 4 + 2] = p.z;
+        Vector3 at = l.transform().position();
+        positions[i * 4 + 0] = at.x;
+        positions[i * 4 + 1] = at.y;
+        positions[i * 4 + 2] = at.z;
         positions[i * 4 + 3] = l.range;
         colors[i * 3 + 0] = l.color.r * l.intensity;
         colors[i * 3 + 1] = l.color.g * l.intensity;
         colors[i * 3 + 2] = l.color.b * l.intensity;
     }
-    glUniform1i(world_.Uniform("uPointCount"), count);
-    glUniform4fv(world_.Uniform("uPointPosition"), kMaxPointLights, positions);
-    glUniform3fv(world_.Uniform("uPointColor"), kMaxPointLights, colors);
-    SetFogUniforms(world_);
+    glUniform1i(p.Uniform("uPointCount"), count);
+    glUniform4fv(p.Uniform("uPointPosition"), kMaxPointLights, positions);
+    glUniform3fv(p.Uniform("uPointColor"), kMaxPointLights, colors);
 }
 
 void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int frame, float time,
@@ -281,14 +314,29 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
     v.forward = camera.transform().forward();
     v.frustum = camera.CalculateFrustum();
 
+    v.stamp = ++viewStamp_;
+    time_ = time;
+    viewFeatures_ = 0;
+    if (RenderSettings::fog) {
+        switch (RenderSettings::fogMode) {
+            case FogMode::Linear: viewFeatures_ |= kFogLinear; break;
+            case FogMode::Exponential: viewFeatures_ |= kFogExp; break;
+            case FogMode::ExponentialSquared: viewFeatures_ |= kFogExp2; break;
+        }
+    }
+    if (RenderSettings::heightFog) viewFeatures_ |= kHeightFog;
+    RenderRegistry* registry = RenderRegistry::Find();
+    if (registry)
+        for (const Light* l : registry->lights())
+            if (l->type == Light::Type::Point && l->intensity > 0) viewFeatures_ |= kPointLights;
+
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glScissor(vp.x, vp.y, vp.width, vp.height);
     glEnable(GL_SCISSOR_TEST);
     Clear(camera);
-    if (camera.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox) DrawSky(v, counters);
-
-    RenderRegistry* registry = RenderRegistry::Find();
+    bool sky = camera.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox;
     if (!registry) {
+        if (sky) DrawSky(v, counters);
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -298,9 +346,13 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
     // own stretch of it.
     instanceData_.clear();
     ranges_.assign(batches_.size(), {});
+    opaqueOrder_.clear();
+    opaqueDistance_.assign(batches_.size(), 0);
+    std::size_t firstTransparent = batches_.size();
     for (std::size_t b = 0; b < batches_.size(); ++b) {
         InstanceRange& range = ranges_[b];
         range.first = instanceData_.size() / kMatrixFloats;
+        float nearest = std::numeric_limits<float>::max();
         for (int pass = 0; pass < 2; ++pass) {
             for (const MeshRenderer* r : batches_[b].renderers) {
                 Matrix4x4 m = r->localToWorldMatrix();
@@ -308,40 +360,43 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
                 if (mirrored != (pass == 1)) continue;
                 instanceData_.insert(instanceData_.end(), m.m, m.m + kMatrixFloats);
                 ++(mirrored ? range.mirrored : range.upright);
+                if (r->mesh) nearest = std::min(nearest, (r->mesh->bounds().Transformed(m).center - v.eye).sqrMagnitude());
             }
+        }
+        const Material* m = batches_[b].material;
+        bool transparent = m && m->transparent;
+        if (transparent && firstTransparent == batches_.size()) firstTransparent = b;
+        if (!transparent) {
+            opaqueOrder_.push_back(b);
+            opaqueDistance_[b] = nearest;
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.empty() ? nullptr : instanceData_.data(), GL_STREAM_DRAW);
 
+    // Near to far, so the depth test turns away hidden pixels before they
+    // are shaded: on a software rasteriser that is most of the frame's cost.
+    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(),
+                     [&](std::size_t a, std::size_t b) { return opaqueDistance_[a] < opaqueDistance_[b]; });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    SetFrameUniforms(v, time);
-    std::size_t firstTransparent = batches_.size();
-    for (std::size_t b = 0; b < batches_.size(); ++b) {
-        const Material* m = batches_[b].material;
-        if (m && m->transparent) {
-            firstTransparent = b;
-            break;
-        }
-        DrawBatch(batches_[b], ranges_[b], meshes, frame, counters);
-    }
+    current_ = nullptr;
+    for (std::size_t b : opaqueOrder_) DrawBatch(v, batches_[b], ranges_[b], meshes, frame, counters);
+    if (sky) DrawSky(v, counters);
 
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawLines(v, counters);
-    if (firstTransparent < batches_.size()) {
-        glEnable(GL_CULL_FACE);
-        world_.Use();
-        for (std::size_t b = firstTransparent; b < batches_.size(); ++b)
-            DrawBatch(batches_[b], ranges_[b], meshes, frame, counters);
-    }
+    current_ = nullptr;
+    for (std::size_t b = firstTransparent; b < batches_.size(); ++b)
+        DrawBatch(v, batches_[b], ranges_[b], meshes, frame, counters);
     DrawParticles(v, counters);
 
     glDepthMask(GL_TRUE);
@@ -352,8 +407,8 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
     glBindVertexArray(0);
 }
 
-void WorldPass::DrawBatch(const RenderRegistry::Batch& batch, const InstanceRange& range, MeshCache& meshes,
-                          int frame, FrameCounters& counters) {
+void WorldPass::DrawBatch(const View& v, const RenderRegistry::Batch& batch, const InstanceRange& range,
+                          MeshCache& meshes, int frame, FrameCounters& counters) {
     if (batch.renderers.empty()) return;
     const MeshRenderer& first = *batch.renderers.front();
     const GpuMesh* gpu = meshes.Get(first.mesh, frame);
@@ -361,36 +416,44 @@ void WorldPass::DrawBatch(const RenderRegistry::Batch& batch, const InstanceRang
     const PropertyIds& id = Ids();
     Values values(batch.material, first.HasPropertyBlock() ? &first : nullptr);
 
-    Color color = values.Colour(id.color, Color::white());
-    glUniform4f(surface_.color, color.r, color.g, color.b, color.a);
-    Color emission = values.Colour(id.emission, Color::black()) * values.Float(id.emissionPower, 1.0f);
-    glUniform3f(surface_.emission, emission.r, emission.g, emission.b);
-    bool flat = !batch.material || batch.material->shading == Shading::Flat;
-    glUniform1i(surface_.flat, flat ? 1 : 0);
-    glUniform1f(surface_.specular, values.Float(id.specular));
     float waveHeight = values.Float(id.waveHeight);
-    glUniform4f(surface_.wave, waveHeight, values.Float(id.waveLength, 24.0f), values.Float(id.waveSpeed, 1.2f),
-                waveHeight > 0 ? 1.0f : 0.0f);
-
+    float specular = values.Float(id.specular);
     bool objectFog = values.Has(id.fogMax) || values.Has(id.fogMin);
+    int features = viewFeatures_;
+    if (waveHeight > 0) features |= kWaves;
+    if (batch.material && batch.material->shading == Shading::Smooth) features |= kSmooth;
+    if (objectFog) features |= kObjectFog;
+    if (specular > 0) features |= kSpecular;
+    WorldProgram* wp = Variant(features);
+    if (!wp) return;
+    if (wp != current_) {
+        wp->program.Use();
+        current_ = wp;
+    }
+    if (wp->viewStamp != v.stamp) SetViewUniforms(*wp, v);
+
+    Color color = values.Colour(id.color, Color::white());
+    glUniform4f(wp->color, color.r, color.g, color.b, color.a);
+    Color emission = values.Colour(id.emission, Color::black()) * values.Float(id.emissionPower, 1.0f);
+    glUniform3f(wp->emission, emission.r, emission.g, emission.b);
+    if (features & kSpecular) glUniform1f(wp->specular, specular);
+    if (features & kWaves)
+        glUniform3f(wp->wave, waveHeight, values.Float(id.waveLength, 24.0f), values.Float(id.waveSpeed, 1.2f));
     if (objectFog) {
         float falloff = values.Float(id.fogFalloff, 1.0f);
         float glowFalloff = values.Float(id.fogEmissionFalloff, 1.0f);
-        glUniform4f(surface_.objectFog, 1, values.Float(id.fogMin), values.Float(id.fogMax),
-                    falloff > 0 ? falloff : 1.0f);
+        glUniform4f(wp->objectFog, values.Float(id.fogMin), values.Float(id.fogMax), falloff > 0 ? falloff : 1.0f, 0);
         Color fc = values.Colour(id.fogColor, RenderSettings::fogColor);
-        glUniform4f(surface_.objectFogColor, fc.r, fc.g, fc.b, fc.a);
-        glUniform4f(surface_.objectFogFlags, values.Float(id.fogSpace, 1.0f) > 0.5f ? 1.0f : 0.0f,
+        glUniform4f(wp->objectFogColor, fc.r, fc.g, fc.b, fc.a);
+        glUniform4f(wp->objectFogFlags, values.Float(id.fogSpace, 1.0f) > 0.5f ? 1.0f : 0.0f,
                     values.Float(id.standardFog, 1.0f) > 0.5f ? 1.0f : 0.0f,
                     values.Float(id.overrideFogColor) > 0.5f ? 1.0f : 0.0f,
                     values.Float(id.animation) > 0.5f ? 1.0f : 0.0f);
         Color glow = values.Colour(id.fogEmissionColor, Color::black()) * values.Float(id.fogEmissionPower, 1.0f);
-        glUniform4f(surface_.objectFogGlow, glow.r, glow.g, glow.b, glowFalloff > 0 ? glowFalloff : 1.0f);
-        glUniform4f(surface_.objectFogWave, values.Float(id.waveSpeedX), values.Float(id.waveSpeedZ),
+        glUniform4f(wp->objectFogGlow, glow.r, glow.g, glow.b, glowFalloff > 0 ? glowFalloff : 1.0f);
+        glUniform4f(wp->objectFogWave, values.Float(id.waveSpeedX), values.Float(id.waveSpeedZ),
                     values.Float(id.waveAmplitudeX), values.Float(id.waveAmplitudeZ));
-        glUniform2f(surface_.objectFogFreq, values.Float(id.waveFreqX), values.Float(id.waveFreqZ));
-    } else {
-        glUniform4f(surface_.objectFog, 0, 0, 0, 1);
+        glUniform2f(wp->objectFogFreq, values.Float(id.waveFreqX), values.Float(id.waveFreqZ));
     }
 
     if (batch.material && batch.material->doubleSided)

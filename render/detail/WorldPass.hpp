@@ -1,6 +1,8 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gfx/Camera.hpp"
@@ -49,6 +51,7 @@ public:
 private:
     struct View {
         const Camera* camera = nullptr;
+        int stamp = 0;
         Matrix4x4 view, proj, viewProj;
         Vector3 eye, forward;
         Camera::Frustum frustum;
@@ -59,24 +62,45 @@ private:
         int mirrored = 0;  // then the mirrored ones, whose winding flips
     };
 
-    // Locations of the uniforms set for every batch.
-    struct SurfaceUniforms {
-        GLint color = -1, emission = -1, flat = -1, specular = -1, wave = -1;
+    // One build of the world shader with only the features some batch
+    // needs, and the locations of the uniforms set for every batch.
+    struct WorldProgram {
+        GlProgram program;
+        GLint color = -1, emission = -1, specular = -1, wave = -1;
         GLint objectFog = -1, objectFogColor = -1, objectFogFlags = -1, objectFogGlow = -1, objectFogWave = -1,
               objectFogFreq = -1;
+        int viewStamp = -1;  // the view whose uniforms it holds
     };
+    enum Feature : int {
+        kWaves = 1,
+        kSmooth = 2,
+        kObjectFog = 4,
+        kSpecular = 8,
+        kPointLights = 16,
+        kFogLinear = 32,
+        kFogExp = 64,
+        kFogExp2 = 96,
+        kHeightFog = 128,
+    };
+    // Built on first use; null (logged once) when it does not compile.
+    WorldProgram* Variant(int features);
 
     void Clear(const Camera& camera);
     void DrawSky(const View& v, FrameCounters& counters);
-    void SetFrameUniforms(const View& v, float time);
+    void SetViewUniforms(WorldProgram& p, const View& v);
     void SetFogUniforms(GlProgram& p);
-    void DrawBatch(const RenderRegistry::Batch& batch, const InstanceRange& range, MeshCache& meshes, int frame,
-                   FrameCounters& counters);
+    void DrawBatch(const View& v, const RenderRegistry::Batch& batch, const InstanceRange& range, MeshCache& meshes,
+                   int frame, FrameCounters& counters);
     void DrawLines(const View& v, FrameCounters& counters);
     void DrawParticles(const View& v, FrameCounters& counters);
 
-    GlProgram world_, sky_, particles_, lines_;
-    SurfaceUniforms surface_;
+    std::unordered_map<int, std::unique_ptr<WorldProgram>> variants_;
+    std::unordered_map<int, bool> failedVariants_;
+    WorldProgram* current_ = nullptr;
+    int viewStamp_ = 0;
+    int viewFeatures_ = 0;  // fog and point lights: the same for every batch of a view
+    float time_ = 0;
+    GlProgram sky_, particles_, lines_;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;
@@ -84,6 +108,8 @@ private:
 
     std::vector<RenderRegistry::Batch> batches_;
     std::vector<InstanceRange> ranges_;
+    std::vector<std::size_t> opaqueOrder_;
+    std::vector<float> opaqueDistance_;
     std::vector<float> instanceData_;
     std::vector<float> particleData_;
     std::vector<float> lineData_;

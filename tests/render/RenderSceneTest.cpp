@@ -67,7 +67,7 @@ TEST_F(RenderScene, ShowsSkySeaIslandBoxAndInterface) {
     int ink = 0;
     for (int y = static_cast<int>(title[0].y); y < static_cast<int>(title[1].y); ++y)
         for (int x = static_cast<int>(title[0].x); x < static_cast<int>(title[3].x); ++x)
-            if (Near(p.At(x, y), Color::white(), 0.06f)) ++ink;
+            if (Difference(p.At(x, y), Color::white()) <= 0.06f) ++ink;
     EXPECT_GT(ink, 800) << "the title text";
 
     // The gauge fills 70% clockwise from the top: 3 o'clock is lit, 9 o'clock is not.
