@@ -30,14 +30,20 @@ constexpr float kMaxDeadZone = 0.9f;
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    for (const std::string& n : names) {
+        if (!out.empty()) out += ", ";
+        out += n;
+    }
     return out;
 }
 
 template <std::size_t N>
 std::string JoinNames(const std::array<std::string_view, N>& names) {
     std::string out;
-    for (std::string_view n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+    for (std::string_view n : names) {
+        if (!out.empty()) out += ", ";
+        out += n;
+    }
     return out;
 }
 
@@ -62,7 +68,10 @@ void CheckFields(const Json& j, const std::string& field, std::initializer_list<
     for (const auto& [key, value] : j.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
             std::string list;
-            for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+            for (std::string_view k : known) {
+                if (!list.empty()) list += ", ";
+                list += k;
+            }
             Fail(field.empty() ? key : field + "." + key, "unknown field (known: " + list + ")");
         }
     }
@@ -294,7 +303,7 @@ std::string ControlBindings::ToJson() const {
     Json ja = Json::object();
     for (const AxisBinding& a : axes) {
         Json pad = Json::array();
-        for (const PadAxisSource& s : a.pad) pad.push_back((s.negate ? "-" : "") + std::string(PadAxisName(s.axis)));
+        for (const PadAxisSource& s : a.pad) pad.push_back(fmt::format("{}{}", s.negate ? "-" : "", PadAxisName(s.axis)));
         ja[a.name] = {{"positive", KeysJson(a.positive)}, {"negative", KeysJson(a.negative)}, {"pad", pad}};
     }
     root["axes"] = ja;
