@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Entity.hpp"
+#include "scenes/RenderTest.hpp"
 
 namespace sky {
 namespace {
@@ -21,6 +22,8 @@ std::vector<SceneEntry> BuildList() {
         list.push_back(Placeholder(name));
     for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
     list.push_back(Placeholder("FlightTest"));
+    // Not part of the game's flow: a still life for renderer checks and screenshots.
+    list.push_back({"RenderTest", BuildRenderTest});
     return list;
 }
 
