@@ -110,9 +110,10 @@ void GlRenderer::OnRender() {
     stats_.cachedMeshes = meshes_->size();
 
     GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        static int reported = 0;
-        if (reported++ < 5) Log::Error("Renderer: OpenGL error 0x{:x} during frame {}", error, frame_);
+    // A few lines are enough to find the first fault; a broken frame repeats.
+    if (error != GL_NO_ERROR && errorReports_ < 5) {
+        ++errorReports_;
+        Log::Error("Renderer: OpenGL error 0x{:x} during frame {}", error, frame_);
     }
 }
 

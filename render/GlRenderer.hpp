@@ -77,6 +77,7 @@ private:
     State state_ = State::Fresh;
     int width_ = 0, height_ = 0;
     int frame_ = 0;
+    int errorReports_ = 0;
     std::string regularFont_ = kDefaultFont;
     std::string boldFont_ = kDefaultBoldFont;
     Stats stats_;
