@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Entity.hpp"
+#include "scenes/FlightTest.hpp"
 #include "scenes/RenderTest.hpp"
 
 namespace sky {
@@ -21,7 +22,7 @@ std::vector<SceneEntry> BuildList() {
     for (const char* name : {"Startup", "MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "Gameplay", "Menu"})
         list.push_back(Placeholder(name));
     for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
-    list.push_back(Placeholder("FlightTest"));
+    list.push_back({"FlightTest", BuildFlightTest});
     // Not part of the game's flow: a still life for renderer checks and screenshots.
     list.push_back({"RenderTest", BuildRenderTest});
     return list;

@@ -1,0 +1,128 @@
+#include "scenes/planes/PlaneLoader.hpp"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Log.hpp"
+#include "scenes/world/DataDir.hpp"
+#include "scenes/world/DataError.hpp"
+#include "scenes/world/JsonFields.hpp"
+
+namespace sky {
+namespace {
+
+float F(double v) { return static_cast<float>(v); }
+
+template <class E>
+E Pick(const JsonFields& j, const char* key, const std::vector<std::string>& words, E fallback) {
+    if (!j.Has(key)) return fallback;
+    std::string w = j.Choice(key, words);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i] == w) return static_cast<E>(i);
+    return fallback;
+}
+
+PlaneConfig ReadPlane(const JsonFields& j) {
+    j.OnlyKnown({"name", "role", "mass", "maxSpeed", "engineTorqueMul", "maxSteerAngle", "maxTakeOffAngle",
+                 "maxTurnAngle", "minDrag", "brakeDrag", "dragWhileLanding", "meter", "gear", "rearWheels", "length",
+                 "span", "wing", "engines", "tail", "colors", "camera"});
+    PlaneConfig p;
+    p.name = j.String("name");
+    p.role = j.String("role");
+    p.mass = F(j.Within("mass", 100, 1e7));
+    p.maxSpeed = F(j.Within("maxSpeed", 20, 2000));
+    if (j.Has("engineTorqueMul")) p.engineTorqueMul = F(j.Within("engineTorqueMul", 0.1, 20));
+    // The flight model divides by both turn limits, so neither may be 0.
+    p.maxSteerAngle = F(j.Within("maxSteerAngle", 1, 90));
+    p.maxTakeOffAngle = F(j.Within("maxTakeOffAngle", 1, 60));
+    p.maxTurnAngle = F(j.Within("maxTurnAngle", 1, 180));
+    p.minDrag = F(j.Within("minDrag", 0.001, 10));
+    p.brakeDrag = F(j.Within("brakeDrag", 0, 50));
+    p.dragWhileLanding = F(j.Within("dragWhileLanding", 0, 50));
+    JsonFields meter = j.Object("meter");
+    meter.OnlyKnown({"low", "medium", "high"});
+    p.lowSpeedCol = meter.Colour("low");
+    p.medSpeedCol = meter.Colour("medium");
+    p.highSpeedCol = meter.Colour("high");
+    p.retractableGear = j.Choice("gear", {"fixed", "retractable"}) == "retractable";
+    p.rearWheels = j.OptionalCount("rearWheels", 2, 6).value_or(2);
+    if (p.rearWheels % 2) j.Fail("rearWheels", fmt::format("expected 2, 4 or 6, got {}", p.rearWheels));
+    p.length = F(j.Within("length", 4, 120));
+    p.span = F(j.Within("span", 4, 120));
+    p.wing = Pick(j, "wing", {"high", "low"}, PlaneConfig::Wing::Low);
+    p.engines = Pick(j, "engines", {"nose", "wingProps", "fourProps", "wingJets", "intake"}, PlaneConfig::Engines::Nose);
+    p.tail = Pick(j, "tail", {"low", "t"}, PlaneConfig::Tail::Low);
+    JsonFields colors = j.Object("colors");
+    colors.OnlyKnown({"body", "wing", "trim"});
+    p.bodyColor = colors.Colour("body");
+    p.wingColor = colors.Colour("wing");
+    p.trimColor = colors.Colour("trim");
+    if (j.Has("camera")) p.cameraOffset = j.Vector("camera");
+    return p;
+}
+
+std::vector<PlaneConfig> Read(const nlohmann::json& root, const std::string& file) {
+    JsonFields j(root, file, "");
+    j.OnlyKnown({"planes"});
+    std::vector<PlaneConfig> planes;
+    std::set<std::string> names;
+    for (const JsonFields& o : j.Objects("planes", 1)) {
+        PlaneConfig p = ReadPlane(o);
+        if (!names.insert(p.name).second) o.Fail("name", fmt::format("the name \"{}\" is used twice", p.name));
+        planes.push_back(p);
+    }
+    return planes;
+}
+
+}  // namespace
+
+PlaneLoader::Result PlaneLoader::Parse(std::string_view text, const std::string& fileName) {
+    Result r;
+    try {
+        r.planes = std::make_shared<const std::vector<PlaneConfig>>(Read(JsonFields::Parse(text, fileName), fileName));
+    } catch (const DataError& e) {
+        r.error = e.what();
+    }
+    return r;
+}
+
+PlaneLoader::Result PlaneLoader::Load(const std::filesystem::path& file) {
+    std::string name = DataDir::DisplayName(file);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Result r;
+        r.error = fmt::format("{}: cannot be read (set SKYHOP_DATA_DIR to the folder that holds it)", name);
+        return r;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), name);
+}
+
+std::shared_ptr<const std::vector<PlaneConfig>> PlaneLoader::Shared() {
+    static std::mutex lock;
+    static std::shared_ptr<const std::vector<PlaneConfig>> planes;
+    static bool tried = false;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!tried) {
+        tried = true;
+        Result r = Load(DataDir::File("planes.json"));
+        if (!r) Log::Error("{}", r.error);
+        planes = r.planes;
+    }
+    return planes;
+}
+
+const PlaneConfig* PlaneLoader::Plane(int number) {
+    auto planes = Shared();
+    if (!planes || planes->empty()) return nullptr;
+    if (number < 1 || number > static_cast<int>(planes->size())) number = 1;
+    return &(*planes)[static_cast<std::size_t>(number - 1)];
+}
+
+}  // namespace sky

@@ -1,0 +1,314 @@
+#include "scenes/world/WorldBuilder.hpp"
+
+#include <cmath>
+#include <mutex>
+
+#include "engine/core/Entity.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/gfx/Material.hpp"
+#include "engine/gfx/MeshBuilder.hpp"
+#include "engine/gfx/MeshRenderer.hpp"
+#include "engine/gfx/ParticleSystem.hpp"
+#include "engine/gfx/StaticBatching.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/HeightFieldCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/aircraft/DestroyBuilding.hpp"
+#include "game/aircraft/waterEffect.hpp"
+#include "scenes/world/BoatRoute.hpp"
+#include "scenes/world/SeededRandom.hpp"
+#include "scenes/world/WorldGenerator.hpp"
+#include "scenes/world/WorldLoader.hpp"
+#include "scenes/world/WorldMeshes.hpp"
+
+namespace sky {
+namespace {
+
+// Batches are cut into squares this wide, so the camera's culling still
+// drops the islands behind it.
+constexpr float kBatchCell = 9000;
+
+std::shared_ptr<Material> SeaMaterial(Color c) {
+    auto m = std::make_shared<Material>("Sea", c);
+    m->doubleSided = true;
+    return m;
+}
+
+MeshRenderer* Draw(Entity& e, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+    auto* r = e.AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->sharedMaterial = std::move(material);
+    return r;
+}
+
+// An island's ground as drawn: the height-field mesh in its colour bands,
+// rock on steep faces, every face a shade apart for the low-poly look, and
+// the faces under the sea left out (opaque water hides them anyway).
+std::shared_ptr<Mesh> TerrainMesh(const WorldLayout& w, const WorldLayout::IslandGrid& g, std::uint64_t seed) {
+    MeshBuilder::HeightGrid grid;
+    grid.countX = g.columns;
+    grid.countZ = g.rows;
+    grid.cellSize = g.cellSize;
+    grid.heights = g.heights;
+    std::vector<MeshBuilder::HeightBand> bands;
+    for (const auto& b : w.bands) bands.push_back({b.from, b.color});
+    Mesh full = MeshBuilder::HeightField(grid, bands, Shading::Flat);
+
+    const Color rock = bands.size() >= 4 ? bands[3].color : Color::gray();
+    const auto& v = full.vertices();
+    const auto& n = full.normals();
+    const auto& c = full.colors();
+    std::vector<Vector3> vv, nn;
+    std::vector<Color> cc;
+    std::vector<std::uint32_t> tt;
+    SeededRandom shade(seed);
+    for (std::size_t k = 0; k + 2 < v.size(); k += 3) {
+        float top = std::max({v[k].y, v[k + 1].y, v[k + 2].y});
+        if (top < w.seaLevel - 4) continue;
+        float mean = (v[k].y + v[k + 1].y + v[k + 2].y) / 3;
+        Color face = c[k];
+        if (n[k].y < 0.72f && mean > w.seaLevel + 12) face = Color::Lerp(face, rock, 0.7f);
+        float s = shade.Range(0.93f, 1.05f);
+        face = Color{face.r * s, face.g * s, face.b * s, 1};
+        for (std::size_t i = 0; i < 3; ++i) {
+            tt.push_back(static_cast<std::uint32_t>(vv.size()));
+            vv.push_back(v[k + i]);
+            nn.push_back(n[k + i]);
+            cc.push_back(face);
+        }
+    }
+    auto mesh = std::make_shared<Mesh>(g.name);
+    mesh->SetVertices(std::move(vv));
+    mesh->SetNormals(std::move(nn));
+    mesh->SetColors(std::move(cc));
+    mesh->SetTriangles(std::move(tt));
+    mesh->RecalculateBounds();
+    mesh->isStatic = true;
+    return mesh;
+}
+
+void BuildSea(const WorldLayout& w, Entity& root) {
+    Entity* sea = Entity::Create("Sea", &root);
+    sea->tag = "Water";
+    sea->transform().SetLocalPosition({0, w.seaLevel, 0});
+    auto* volume = sea->AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    volume->center = {0, -w.seaDepth * 0.5f, 0};
+    volume->size = {w.seaExtent, w.seaDepth, w.seaExtent};
+    Entity* surface = Entity::Create("Surface", sea);
+    auto mesh = std::make_shared<Mesh>(MeshBuilder::Grid({w.seaExtent, w.seaExtent}, 12, 12, Color::white()));
+    Draw(*surface, mesh, SeaMaterial(w.seaColor));
+}
+
+void BuildIslands(const WorldLayout& w, Entity& root) {
+    Entity* islands = Entity::Create("Islands", &root);
+    std::uint64_t salt = 1;
+    for (const auto& g : w.islands) {
+        Entity* e = Entity::Create(g.name, islands);
+        e->tag = "Floor";
+        e->transform().SetLocalPosition({g.originX, 0, g.originZ});
+        auto* ground = e->AddComponent<HeightFieldCollider>();
+        ground->cellSize = g.cellSize;
+        ground->SetHeights(g.columns, g.rows, g.heights);
+        Draw(*e, TerrainMesh(w, g, SeededRandom::Mix(salt++, 77)), WorldBuilder::GroundMaterial());
+    }
+}
+
+void Solid(Entity& e, Vector3 center, Vector3 size) {
+    auto* box = e.AddComponent<BoxCollider>();
+    box->center = center;
+    box->size = size;
+}
+
+void BuildAirports(const WorldLayout& w, Entity& root) {
+    Entity* airports = Entity::Create("Airports", &root);
+    auto tower = std::make_shared<Mesh>(WorldMeshes::Tower());
+    auto hangar = std::make_shared<Mesh>(WorldMeshes::Hangar());
+    for (const auto& r : w.runways) {
+        Entity* a = Entity::Create(r.name, airports);
+        a->transform().SetLocalPosition(r.center);
+        a->transform().SetLocalRotation(Quaternion::Euler(0, r.heading, 0));
+
+        Entity* runway = Entity::Create("Runway", a);
+        runway->tag = "Floor";
+        Solid(*runway, {0, -2, 0}, {r.width, 4, r.length});
+        Draw(*runway, std::make_shared<Mesh>(WorldMeshes::Runway(r.length, r.width)), WorldBuilder::GroundMaterial());
+
+        // Low enough that a plane passing over at height is not asked to land.
+        Entity* volume = Entity::Create("Volume", a);
+        volume->tag = r.tag;
+        auto* box = volume->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->center = {0, 25, 0};
+        box->size = {r.width + 60, 60, r.length + 100};
+
+        Entity* start = Entity::Create("Start", a);
+        start->transform().SetLocalPosition({0, 0, -(r.length * 0.5f - 80)});
+
+        if (r.tower) {
+            Entity* t = Entity::Create("Tower", a);
+            t->transform().SetLocalPosition({r.width * 0.5f + 90, -WorldGenerator::kRunwayLift, 0});
+            Solid(*t, {0, 25, 0}, {14, 50, 14});
+            Draw(*t, tower, WorldBuilder::GroundMaterial());
+            Entity* h = Entity::Create("Hangar", a);
+            h->transform().SetLocalPosition({-(r.width * 0.5f + 110), -2, r.length * 0.2f});
+            h->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+            Solid(*h, {0, 20, 0}, {90, 40, 60});
+            Draw(*h, hangar, WorldBuilder::GroundMaterial());
+        }
+    }
+}
+
+// The dust and rubble a demolished building throws up, played when the
+// building crash detaches and shows it.
+void Debris(Entity& building, const WorldLayout::Building& b) {
+    Entity* d = Entity::Create("Debris", &building);
+    d->transform().SetLocalPosition({0, b.size.y * 0.4f, 0});
+    d->transform().SetLocalRotation(Quaternion::Euler(-90, 0, 0));
+    auto* ps = d->AddComponent<ParticleSystem>();
+    ps->main.duration = 4;
+    ps->main.looping = false;
+    ps->main.startLifetime = {2.5f, 5};
+    ps->main.startSpeed = {15, 55};
+    ps->main.startSize = {5, 14};
+    ps->main.startColor = Color::Hex(0x8a7f70);
+    ps->main.gravityModifier = 1.5f;
+    ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->emission.rateOverTime = 12;
+    ps->emission.bursts = {{0, 80, 1, 1}};
+    ps->shape.shapeType = ParticleSystem::ShapeType::Cone;
+    ps->shape.angle = 50;
+    ps->shape.radius = std::max(b.size.x, b.size.z) * 0.4f;
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.startMultiplier = 1;
+    ps->sizeOverLifetime.endMultiplier = 2.5f;
+    d->SetActive(false);
+}
+
+void BuildTowns(const WorldLayout& w, Entity& root) {
+    Entity* towns = Entity::Create("Towns", &root);
+    for (const auto& b : w.buildings) {
+        Entity* town = towns->FindChild(b.town);
+        if (!town) town = Entity::Create(b.town, towns);
+        Entity* e = Entity::Create(b.name, town);
+        e->transform().SetLocalPosition(b.base);
+        e->transform().SetLocalRotation(Quaternion::Euler(0, b.yaw, 0));
+        Solid(*e, {0, b.size.y * 0.5f, 0}, b.size);
+        Draw(*e, std::make_shared<Mesh>(WorldMeshes::Building(b)), WorldBuilder::GroundMaterial());
+        if (!b.demolishable) continue;
+        // The trigger stands proud of the walls so a plane meets it a few
+        // steps before it meets the walls: the building crash takes over
+        // from the plane's own crash.
+        auto* reach = e->AddComponent<BoxCollider>();
+        reach->isTrigger = true;
+        reach->center = {0, b.size.y * 0.5f + 5, 0};
+        reach->size = b.size + Vector3{40, 20, 40};
+        Entity* cut = Entity::Create("CutCam", e);
+        float away = std::max(b.size.x, b.size.z) * 1.6f + 90;
+        cut->transform().SetLocalPosition({away * 0.6f, b.size.y + 45, -away});
+        cut->transform().LookAt(e->transform().TransformPoint({0, b.size.y * 0.5f, 0}));
+        Debris(*e, b);
+        auto* crash = e->AddComponent<DestroyBuilding>();
+        crash->cutCam = &cut->transform();
+        crash->destroyParticles = &e->FindChild("Debris")->transform();
+    }
+}
+
+void BuildTargets(const WorldLayout& w, Entity& root) {
+    Entity* targets = Entity::Create("Targets", &root);
+    for (const auto& t : w.targets) {
+        Entity* e = Entity::Create(t.name, targets);
+        e->tag = "Target";
+        e->transform().SetLocalPosition(t.position);
+        e->transform().SetLocalRotation(Quaternion::Euler(0, t.yaw, 0));
+        e->transform().SetLocalScale(Vector3::one() * t.scale);
+        Vector3 s = WorldMeshes::TargetSize(t.kind);
+        Solid(*e, {0, s.y * 0.5f, 0}, s);
+        Draw(*e, std::make_shared<Mesh>(WorldMeshes::Target(t.kind)), WorldBuilder::GroundMaterial());
+    }
+}
+
+void BuildTrees(const WorldLayout& w, Entity& root) {
+    Entity* trees = Entity::Create("Trees", &root);
+    auto pine = std::make_shared<Mesh>(WorldMeshes::Pine());
+    auto palm = std::make_shared<Mesh>(WorldMeshes::Palm());
+    for (const auto& t : w.trees) {
+        Entity* group = trees->FindChild(t.island);
+        if (!group) group = Entity::Create(t.island, trees);
+        Entity* e = Entity::Create("Tree", group);
+        e->transform().SetLocalPosition(t.position);
+        e->transform().SetLocalRotation(Quaternion::Euler(0, t.yaw, 0));
+        e->transform().SetLocalScale(Vector3::one() * t.scale);
+        auto* trunk = e->AddComponent<CapsuleCollider>();
+        trunk->radius = t.palm ? 3 : 7;
+        trunk->height = t.palm ? 28 : 38;
+        trunk->center = {0, trunk->height * 0.5f, 0};
+        Draw(*e, t.palm ? palm : pine, WorldBuilder::GroundMaterial());
+    }
+}
+
+void BuildBoats(const WorldLayout& w, Entity& root) {
+    Entity* boats = Entity::Create("Boats", &root);
+    for (const auto& b : w.boats) {
+        Entity* e = Entity::Create(b.name, boats);
+        e->transform().SetLocalPosition(b.path.front());
+        auto* body = e->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        body->useGravity = false;
+        Vector3 hull = WorldMeshes::BoatHull(b.kind);
+        Solid(*e, {0, hull.z * 0.5f, 0}, {hull.y * 2, hull.z * 3, hull.x * 2});
+        Draw(*e, std::make_shared<Mesh>(WorldMeshes::Boat(b.kind)), WorldBuilder::GroundMaterial());
+        auto* route = e->AddComponent<BoatRoute>();
+        route->path = b.path;
+        route->speed = b.speed;
+
+        // Bow spray, shown while the hull is in the water.
+        Entity* spray = Entity::Create("Spray", e);
+        spray->transform().SetLocalPosition({0, 0, hull.x});
+        spray->transform().SetLocalRotation(Quaternion::Euler(-60, 0, 0));
+        auto* ps = spray->AddComponent<ParticleSystem>();
+        ps->main.startLifetime = {0.6f, 1.2f};
+        ps->main.startSpeed = {4, 9};
+        ps->main.startSize = {1.5f, 3.5f};
+        ps->main.gravityModifier = 1;
+        ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
+        ps->emission.rateOverTime = 14;
+        ps->shape.angle = 35;
+        ps->shape.radius = hull.y;
+        spray->SetActive(false);
+        e->AddComponent<waterEffect>()->waterSplash = spray;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Material> WorldBuilder::GroundMaterial() {
+    static const std::shared_ptr<Material> ground = std::make_shared<Material>("World", Color::white());
+    return ground;
+}
+
+Entity* WorldBuilder::Build(const WorldLayout& layout, Entity* parent) {
+    Entity* root = Entity::Create("World", parent);
+    BuildSea(layout, *root);
+    BuildIslands(layout, *root);
+    BuildAirports(layout, *root);
+    BuildTowns(layout, *root);
+    BuildTargets(layout, *root);
+    BuildTrees(layout, *root);
+    BuildBoats(layout, *root);
+    StaticBatching::Combine(*root, kBatchCell);
+    return root;
+}
+
+std::shared_ptr<const WorldLayout> WorldBuilder::SharedLayout() {
+    static std::mutex lock;
+    static std::shared_ptr<const WorldLayout> layout;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!layout)
+        if (auto config = WorldLoader::Shared()) layout = std::make_shared<const WorldLayout>(WorldGenerator::Generate(*config));
+    return layout;
+}
+
+}  // namespace sky
