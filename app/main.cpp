@@ -60,7 +60,8 @@ int RunWindow(const WindowRun& run) {
         loop.RequestScreenshot(run.screenshot);
         loop.Frame();
         if (loop.screenshotWritten()) {
-            std::cout << "Screenshot " << run.screenshot << " after " << loop.framesRun() << " frames (" << loop.videoDriver()
+            // Counted from the start scene's first frame, as --frames counts.
+            std::cout << "Screenshot " << run.screenshot << " after " << frames << " frames (" << loop.videoDriver()
                       << " video)\n";
         } else {
             std::cerr << "skyhop: the screenshot " << run.screenshot << " was not written\n";

@@ -5,7 +5,9 @@
 #include "platform/window/WindowLoop.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -32,6 +34,18 @@ public:
     void OnApplicationPause(bool paused) override { gSeen.push_back(paused ? "pause" : "resume"); }
     void OnApplicationQuit() override { gSeen.push_back("quit"); }
 };
+
+// The GL driver keeps some memory in its globals and SDL unloads it on quit;
+// pinned, those globals stay visible to the leak checker of the sanitizer
+// build, which would otherwise report the driver's memory as ours.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -74,6 +88,7 @@ protected:
         options.vsync = false;
         loop = std::make_unique<WindowLoop>(options);
         EXPECT_TRUE(loop->Open());
+        PinLoadedLibraries();
         EXPECT_TRUE(loop->Start({{"Probe", [](Scene&) { Entity::Create("Probe")->AddComponent<AppProbe>(); }}}));
         return *loop;
     }

@@ -1,7 +1,7 @@
 // The window smoke test: the game in a real X window (Xvfb when it can be
 // had), a screenshot that must show a picture, a frame loop that ran, and a
 // clean exit on SIGTERM.
-// Usage: window_smoke SKYHOP SMOKE_GAME WORK_DIR
+// Usage: window_smoke SKYHOP WORK_DIR
 // Exit 0 passed, 1 failed, 77 skipped (no X server at all).
 #include <signal.h>
 #include <stb_image.h>
@@ -68,6 +68,10 @@ pid_t Spawn(const std::vector<std::string>& args, const fs::path& output, const 
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     // No sound card here: keep the sound library's complaints out of the output.
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // In the sanitizer build: memory errors still stop the game, but the X,
+    // D-Bus and GL libraries' own leftovers at exit are not ours to report
+    // (the window loop's leaks are checked by its unit tests).
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -117,7 +121,7 @@ void CheckPicture(const fs::path& file) {
           "no single colour fills the screenshot (the commonest covers " + std::to_string(most * 100 / count) + "%)");
 }
 
-int Inner(const fs::path& skyhop, const fs::path& smokeGame, const fs::path& work) {
+int Inner(const fs::path& skyhop, const fs::path& work) {
     std::printf("X display %s\n", std::getenv("DISPLAY"));
     // 1. The render test scene for 30 frames in a window, then a screenshot.
     const fs::path shot = work / "window.png", out = work / "screenshot-run.txt", home = work / "shot-home";
@@ -125,15 +129,7 @@ int Inner(const fs::path& skyhop, const fs::path& smokeGame, const fs::path& wor
                                       std::to_string(kFrames), "--screenshot", shot.string(), "--data-dir",
                                       (home / "save").string()};
     int code = Wait(Spawn(args, out, home), 120);
-    std::string text = ReadFile(out);
-    if (code == 2 && text.find("is not in the build list") != std::string::npos) {
-        // Until the game lists the render test scene, the same window loop runs it alone.
-        std::printf("the game's build list has no RenderTest yet: running it in %s\n", smokeGame.c_str());
-        args = {smokeGame.string(), "--screenshot", shot.string(), "--frames", std::to_string(kFrames), "--data-dir",
-                (home / "save").string()};
-        code = Wait(Spawn(args, out, home), 120);
-        text = ReadFile(out);
-    }
+    const std::string text = ReadFile(out);
     Check(code == 0, "the screenshot run exits 0 (got " + std::to_string(code) + ")");
     const std::string expected = "Screenshot " + shot.string() + " after " + std::to_string(kFrames) + " frames (x11 video)";
     Check(text.find(expected) != std::string::npos, "it says: " + expected);
@@ -168,12 +164,12 @@ int Inner(const fs::path& skyhop, const fs::path& smokeGame, const fs::path& wor
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s SKYHOP SMOKE_GAME WORK_DIR\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SKYHOP WORK_DIR\n", argv[0]);
         return 2;
     }
-    const fs::path skyhop = fs::absolute(argv[1]), smokeGame = fs::absolute(argv[2]), work = fs::absolute(argv[3]);
-    if (std::getenv(kInnerMark)) return Inner(skyhop, smokeGame, work);
+    const fs::path skyhop = fs::absolute(argv[1]), work = fs::absolute(argv[2]);
+    if (std::getenv(kInnerMark)) return Inner(skyhop, work);
 
     std::error_code ec;
     fs::remove_all(work, ec);
@@ -183,8 +179,7 @@ int main(int argc, char** argv) {
     // popping up on a developer's desktop.
     if (OnPath("xvfb-run") && OnPath("Xvfb")) {
         const fs::path out = work / "xvfb-run.txt";
-        pid_t pid = Spawn({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x720x24", argv[0], argv[1], argv[2],
-                           argv[3]},
+        pid_t pid = Spawn({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x720x24", argv[0], argv[1], argv[2]},
                           out, work / "unused");
         int code = Wait(pid, 400);
         std::string text = ReadFile(out);
@@ -193,7 +188,7 @@ int main(int argc, char** argv) {
         std::printf("xvfb-run could not start an X server (exit %d)\n", code);
     }
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) return Inner(skyhop, smokeGame, work);
+    if (display && *display) return Inner(skyhop, work);
     std::printf("SKIP: no X server can be had: DISPLAY is not set and Xvfb does not start "
                 "(tools/install-deps installs xvfb and xauth)\n");
     return kSkip;
