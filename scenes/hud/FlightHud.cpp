@@ -91,7 +91,7 @@ FlightHud FlightHud::Build(Entity* parent) {
 
     // The throttle, bottom right, pushed up for more power.
     Entity* th = Entity::Create("Throttle", &c);
-    Place(*th, {1, 0}, {-150, 300}, {100, 440});
+    Place(*th, {1, 0}, {-120, 330}, {100, 460});
     Shape(*th, SpriteShape::RoundedRectangle, kPanel)->cornerRadius = 30;
     Entity* fillArea = Entity::Create("Fill Area", th);
     auto* fa = fillArea->AddComponent<RectTransform>();
@@ -120,13 +120,13 @@ FlightHud FlightHud::Build(Entity* parent) {
     // Turn buttons either side of the bottom middle, the landing button by the throttle.
     h.turnLeft = MakeButton(c, "TurnLeft", "<", {0.5f, 0}, {-150, 110}, {180, 130});
     h.turnRight = MakeButton(c, "TurnRight", ">", {0.5f, 0}, {150, 110}, {180, 130});
-    h.land = MakeButton(c, "Land", "LAND", {1, 0}, {-390, 110}, {200, 120});
+    h.land = MakeButton(c, "Land", "LAND", {1, 0}, {-340, 110}, {200, 120});
 
     // The engine, gear, brake and 2x buttons in a column on the right.
-    h.engine = HoldButton(c, "Engine", "TurnOn", "ENGINE", {1, 1}, {-150, -330}, {220, 110});
-    h.gear = HoldButton(c, "Gear", "LandingGear", "GEAR", {1, 1}, {-150, -460}, {220, 110});
-    h.brake = HoldButton(c, "Brake", "Brake", "BRAKE", {1, 1}, {-150, -590}, {220, 110});
-    h.doubleThrust = HoldButton(c, "2x", "2x", "2X", {1, 1}, {-150, -200}, {220, 110});
+    h.doubleThrust = HoldButton(c, "2x", "2x", "2X", {1, 1}, {-340, -150}, {220, 100});
+    h.engine = HoldButton(c, "Engine", "TurnOn", "ENGINE", {1, 1}, {-340, -270}, {220, 100});
+    h.gear = HoldButton(c, "Gear", "LandingGear", "GEAR", {1, 1}, {-340, -390}, {220, 100});
+    h.brake = HoldButton(c, "Brake", "Brake", "BRAKE", {1, 1}, {-340, -510}, {220, 100});
 
     // The radial speed meter, top left, with the speed in its middle.
     Entity* meter = Entity::Create("SpeedMeter", &c);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Entity.hpp"
@@ -26,7 +27,9 @@ void FlightRecorder::Update() {
     if (!p) {
         if (seen_ && !gone_) {
             gone_ = true;
-            if (inSea_) Log::Info("Flight: {} was removed {:.1f} s after it went into the sea", planeName, Time::time - seaTime_);
+            if (inSea_)
+                Log::Info("Flight: {} was removed {:.1f} s after it went into the sea, {:.0f} units under the surface",
+                          planeName, Time::time - seaTime_, seaY_ - lowest_);
             else Log::Info("Flight: {} was removed", planeName);
         }
         return;
@@ -44,15 +47,20 @@ void FlightRecorder::Update() {
         leftRunway_ = true;
         Log::Info("Flight: {} left the runway behind, {:.0f} units up", planeName, at.y - start_.y);
     }
-    if (dt > 0) {
-        float vertical = (at.y - lastY_) / dt;
-        sinkingFor_ = (p->flying && vertical < -sinkSpeed) ? sinkingFor_ + dt : 0;
+    // Frames without a physics step see no movement, so the vertical speed
+    // is read over quarter-second windows.
+    windowTime_ += dt;
+    if (windowTime_ >= 0.25f) {
+        float vertical = (at.y - lastY_) / windowTime_;
+        sinkingFor_ = (p->flying && vertical < -sinkSpeed) ? sinkingFor_ + windowTime_ : 0;
         if (!sinking_ && sinkingFor_ >= 1) {
             sinking_ = true;
             Log::Info("Flight: {} is sinking at {:.0f} units/s", planeName, -vertical);
         }
+        windowTime_ = 0;
+        lastY_ = at.y;
     }
-    lastY_ = at.y;
+    lowest_ = std::min(lowest_, at.y);
     if (!crashed_ && p->isCrashed) {
         crashed_ = true;
         Log::Info("Flight: {} crashed", planeName);
@@ -60,6 +68,7 @@ void FlightRecorder::Update() {
     if (!inSea_ && p->isSinked) {
         inSea_ = true;
         seaTime_ = Time::time;
+        seaY_ = lowest_ = at.y;
         Log::Info("Flight: {} went into the sea", planeName);
     }
 }

@@ -32,7 +32,10 @@ private:
     Vector3 start_{};
     float lastY_ = 0;
     float sinkingFor_ = 0;
+    float windowTime_ = 0;
     float seaTime_ = 0;
+    float seaY_ = 0;     // where the plane met the water
+    float lowest_ = 0;   // the deepest it went after that
     float takeOffRun_ = 0;
     bool seen_ = false, tookOff_ = false, leftRunway_ = false, sinking_ = false;
     bool crashed_ = false, inSea_ = false, gone_ = false;
