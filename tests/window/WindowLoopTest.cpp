@@ -187,6 +187,23 @@ TEST_F(WindowLoopTest, FullscreenToggle_IsTheWindowsOwnAndRemembered) {
     EXPECT_TRUE(OpenLoop().fullscreen());  // ... and changes nothing kept
 }
 
+TEST_F(WindowLoopTest, Resize_ReachesTheScreenAndTheFrame) {
+    WindowLoop& w = OpenLoop();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 800, 600);
+    w.Frame();
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 600);
+    const std::filesystem::path shot = dir / "small.png";
+    w.RequestScreenshot(shot);
+    w.Frame();
+    int width = 0, height = 0, n = 0;
+    ASSERT_TRUE(stbi_info(shot.c_str(), &width, &height, &n));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+}
+
 TEST_F(WindowLoopTest, NeverSleep_HoldsOffTheScreenSaver) {
     WindowLoop& w = OpenLoop();
     w.Frame();
