@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Entity.hpp"
+#include "engine/gfx/Camera.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/Slider.hpp"
+#include "game/aircraft/AirplaneControl.hpp"
+#include "game/aircraft/JoyStick.hpp"
+#include "game/camera/SmoothCameraFollow.hpp"
+#include "scenes/BuildList.hpp"
+#include "scenes/FlightTest.hpp"
+#include "scenes/planes/FlightRecorder.hpp"
+#include "scenes/planes/PlaneLoader.hpp"
+#include "scenes/world/WorldBuilder.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace sky {
+namespace {
+
+TEST(FlightTestScene, BuildList_HasItAtIndex37) {
+    auto list = BuildList();
+    ASSERT_GT(list.size(), 37u);
+    EXPECT_EQ(list[37].name, "FlightTest");
+}
+
+TEST(FlightTestScene, Build_LinesTheStoredPlaneUpOnTheHomeRunwayUnderTheChaseCamera) {
+    TestWorld world;
+    world.store().SetInt("Player", 3);
+    world.LoadScenes({{"FlightTest", BuildFlightTest}});
+    world.Frames(2);
+    const PlaneConfig* config = PlaneLoader::Plane(3);
+    ASSERT_TRUE(config);
+    Entity* plane = Entity::Find(config->name);
+    ASSERT_TRUE(plane) << "the stored plane, as its own root";
+    auto* ac = plane->GetComponent<AirplaneControl>();
+    ASSERT_TRUE(ac);
+    EXPECT_FALSE(ac->isEngineTurnedOn);
+    EXPECT_EQ(ac->slider, Entity::Find("FlightTest/Canvas/Controls/Throttle")->GetComponent<Slider>());
+
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    auto* follow = cam->GetComponent<SmoothCameraFollow>();
+    ASSERT_TRUE(follow);
+    EXPECT_EQ(ac->camScript, follow) << "the plane found the follow camera when it woke";
+    EXPECT_EQ(follow->target.get(), &plane->transform());
+    EXPECT_EQ(follow->offset, config->cameraOffset);
+
+    const auto* runway = WorldBuilder::SharedLayout()->FindRunway("Airport1");
+    ASSERT_TRUE(runway);
+    Vector3 at = plane->transform().position(), start = runway->StartPoint();
+    EXPECT_NEAR(std::hypot(at.x - start.x, at.z - start.z), 0, 0.5f);
+    EXPECT_NEAR(plane->transform().eulerAngles().y, Mathf::Repeat(runway->heading, 360), 0.5f);
+    EXPECT_TRUE(Entity::Find("FlightTest/World/Sea"));
+    EXPECT_TRUE(Entity::Find("FlightTest/Recorder"));
+}
+
+// Full throttle and the stick pulled from the start: every plane must lift
+// off well within the shortest runway of the world, the light ones first.
+TEST(FlightTestScene, TakeOff_EveryPlaneLeavesTheShortestRunwayInTime) {
+    auto planes = PlaneLoader::Shared();
+    ASSERT_TRUE(planes);
+    float shortest = 1e9f;
+    for (const auto& r : WorldBuilder::SharedLayout()->runways) shortest = std::min(shortest, r.length);
+    std::map<std::string, float> runs;
+    for (int n = 1; n <= static_cast<int>(planes->size()); ++n) {
+        const PlaneConfig& p = (*planes)[static_cast<std::size_t>(n - 1)];
+        SCOPED_TRACE(p.name);
+        TestWorld world;
+        world.store().SetInt("Player", n);
+        world.LoadScenes({{"FlightTest", BuildFlightTest}});
+        world.Frames(2);
+        auto* ac = Entity::Find(p.name)->GetComponent<AirplaneControl>();
+        auto* recorder = Entity::Find("FlightTest/Recorder")->GetComponent<FlightRecorder>();
+        VirtualInput::Press("TurnOn");
+        world.Frames(2);
+        ac->slider->SetValue(1);
+        JoyStick::inputVector = {0, -1};
+        for (int step = 0; step < 1000 && !ac->flying; ++step) world.FixedSteps(1);
+        world.FixedSteps(200);  // climbing out
+        JoyStick::inputVector = {0, 0};
+        EXPECT_TRUE(ac->flying);
+        EXPECT_FALSE(ac->isCrashed);
+        EXPECT_GT(ac->transform().position().y, WorldBuilder::SharedLayout()->FindRunway("Airport1")->center.y + 10);
+        runs[p.name] = recorder->takeOffRun();
+        EXPECT_GT(recorder->takeOffRun(), 50);
+        EXPECT_LT(recorder->takeOffRun(), shortest - 200) << "run " << recorder->takeOffRun();
+    }
+    const auto& first = (*planes)[0];
+    for (const auto& p : *planes)
+        if (p.mass > first.mass * 2) {
+            EXPECT_GT(runs[p.name], runs[first.name] * 2) << p.name << " rolls like a heavy";
+        }
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/Entity.hpp"
+#include "engine/gfx/MeshRenderer.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/HeightFieldCollider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/RaycastHit.hpp"
+#include "game/aircraft/DestroyBuilding.hpp"
+#include "scenes/world/WorldBuilder.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace sky {
+namespace {
+
+class WorldBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        layout = WorldBuilder::SharedLayout();
+        ASSERT_TRUE(layout);
+        world.LoadScenes({{"W", [this](Scene&) { root = WorldBuilder::Build(*layout, nullptr); }}});
+        world.FixedSteps(1);  // colliders join the physics world
+    }
+    TestWorld world;
+    std::shared_ptr<const WorldLayout> layout;
+    Entity* root = nullptr;
+};
+
+TEST_F(WorldBuilderTest, Sea_IsAWaterVolumeWhoseSurfaceIsAtTwelve) {
+    Entity* sea = Entity::Find("World/Sea");
+    ASSERT_TRUE(sea);
+    EXPECT_EQ(sea->tag, "Water");
+    auto* volume = sea->GetComponent<BoxCollider>();
+    ASSERT_TRUE(volume);
+    EXPECT_TRUE(volume->isTrigger);
+    float top = sea->transform().position().y + volume->center.y + volume->size.y * 0.5f;
+    EXPECT_FLOAT_EQ(top, 12);
+    EXPECT_TRUE(Entity::Find("World/Sea/Surface")->GetComponent<MeshRenderer>());
+    // Something just under the surface far from land is in the water; just above, it is not.
+    auto wet = Physics::OverlapSphere({0, 11, -20000}, 0.5f, true);
+    auto dry = Physics::OverlapSphere({0, 13, -20000}, 0.5f, true);
+    ASSERT_EQ(wet.size(), 1u);
+    EXPECT_EQ(wet[0]->entity().tag, "Water");
+    EXPECT_TRUE(dry.empty());
+}
+
+TEST_F(WorldBuilderTest, Airports_HaveFloorRunwaysUnderTaggedVolumes) {
+    Entity* airports = Entity::Find("World/Airports");
+    ASSERT_TRUE(airports);
+    ASSERT_GE(airports->children().size(), 4u);
+    std::set<std::string> tags;
+    for (Entity* a : airports->children()) {
+        Entity* runway = a->FindChild("Runway");
+        Entity* volume = a->FindChild("Volume");
+        ASSERT_TRUE(runway && volume && a->FindChild("Start")) << a->name;
+        EXPECT_EQ(runway->tag, "Floor");
+        EXPECT_EQ(volume->tag.rfind("Airport", 0), 0u) << volume->tag;
+        EXPECT_TRUE(volume->GetComponent<BoxCollider>()->isTrigger);
+        tags.insert(volume->tag);
+        // A ray from above the start point meets the runway itself, at its surface.
+        Vector3 start = a->FindChild("Start")->transform().position();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(start + Vector3{0, 50, 0}, Vector3::down(), 100, hit)) << a->name;
+        EXPECT_EQ(hit.collider->entity().name, "Runway") << a->name;
+        EXPECT_NEAR(hit.point.y, start.y, 0.01f) << a->name;
+    }
+    EXPECT_EQ(tags.size(), airports->children().size());
+}
+
+TEST_F(WorldBuilderTest, Islands_AreFloorGroundAndTargetsAreSolidTargets) {
+    for (const auto& g : layout->islands) {
+        Entity* e = Entity::Find("World/Islands/" + g.name);
+        ASSERT_TRUE(e) << g.name;
+        EXPECT_EQ(e->tag, "Floor");
+        EXPECT_TRUE(e->GetComponent<HeightFieldCollider>());
+    }
+    Entity* targets = Entity::Find("World/Targets");
+    ASSERT_TRUE(targets);
+    EXPECT_GE(targets->children().size(), 3u);
+    for (Entity* t : targets->children()) {
+        EXPECT_EQ(t->tag, "Target") << t->name;
+        ASSERT_TRUE(t->GetComponent<BoxCollider>()) << t->name;
+        EXPECT_FALSE(t->GetComponent<BoxCollider>()->isTrigger) << t->name;
+    }
+}
+
+TEST_F(WorldBuilderTest, DemolishableBuildings_CarryTheBuildingCrashWithItsParts) {
+    int demolishable = 0;
+    for (DestroyBuilding* d : root->GetComponentsInChildren<DestroyBuilding>()) {
+        ++demolishable;
+        ASSERT_TRUE(d->cutCam && d->destroyParticles) << d->entity().name;
+        EXPECT_FALSE(d->destroyParticles->entity().activeSelf()) << "debris waits until the crash";
+        int solid = 0, trigger = 0;
+        for (BoxCollider* b : d->entity().GetComponents<BoxCollider>()) (b->isTrigger ? trigger : solid)++;
+        EXPECT_EQ(solid, 1) << d->entity().name;
+        EXPECT_EQ(trigger, 1) << d->entity().name;
+    }
+    EXPECT_GE(demolishable, 4);
+    EXPECT_TRUE(Entity::Find("World/Towns/HarbourTown/OldWarehouse")) << "a level demolishes it by name";
+}
+
+TEST_F(WorldBuilderTest, StaticGeometry_IsMergedIntoAFewDraws) {
+    int draws = 0, triangles = 0;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>())
+        if (r->isActiveAndEnabled() && r->mesh) {
+            ++draws;
+            triangles += r->mesh->triangleCount();
+        }
+    EXPECT_LE(draws, 40) << "the software rasteriser pays per draw";
+    EXPECT_LT(triangles, 120000);
+    EXPECT_GT(layout->trees.size() + layout->buildings.size(), 300u) << "while the world has hundreds of objects";
+}
+
+}  // namespace
+}  // namespace sky
