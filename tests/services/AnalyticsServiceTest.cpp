@@ -48,8 +48,8 @@ TEST(AnalyticsServiceTest, AnalyticsService_WritesEachEventKindAsOneJsonLine) {
     AnalyticsService::SendCustom("Level", {{"Mode", "Crash_Sim"}, {"Number", "4"}, {"Status", "Started"}});
     AnalyticsService::SendProgression(Status::Started, "Crash_Sim", "Level", "4");
     AnalyticsService::SendProgression(Status::Failed, "Level", "7");
-    AnalyticsService::SendAd(Kind::Reward, "DoubleReward_GamePlay", "Rewarded", "Admob");
-    AnalyticsService::SendPurchase("Apple App Store", "USD", 5.99, "currencyPack01", "Currencies");
+    AnalyticsService::SendAd(Kind::Reward, "DoubleReward_GamePlay", "Rewarded", "TestNetwork");
+    AnalyticsService::SendPurchase("Test Store", "USD", 5.99, "currencyPack01", "Currencies");
 
     auto events = ReadEvents(EventsPath(w));
     ASSERT_EQ(events.size(), 6u);
@@ -63,11 +63,11 @@ TEST(AnalyticsServiceTest, AnalyticsService_WritesEachEventKindAsOneJsonLine) {
     EXPECT_EQ(events[3]["status"], "failed");
     EXPECT_FALSE(events[3].contains("value")) << "no value was given";
     EXPECT_EQ(events[4], (Json{{"kind", "ad"}, {"at", events[4]["at"]}, {"t", events[4]["t"]}, {"adType", "reward"},
-                               {"location", "DoubleReward_GamePlay"}, {"adId", "Rewarded"}, {"provider", "Admob"}}));
+                               {"location", "DoubleReward_GamePlay"}, {"adId", "Rewarded"}, {"provider", "TestNetwork"}}));
     EXPECT_EQ(events[5]["kind"], "purchase");
     EXPECT_EQ(events[5]["amount"], 5.99);
     EXPECT_EQ(events[5]["itemId"], "currencyPack01");
-    EXPECT_EQ(events[5]["store"], "Apple App Store");
+    EXPECT_EQ(events[5]["store"], "Test Store");
     // The file and the service's own record agree line for line.
     EXPECT_EQ(ReadLines(EventsPath(w)), AnalyticsService::DeliveredLines());
     for (auto& e : events) EXPECT_TRUE(e["at"].is_string() && e["t"].is_number());
