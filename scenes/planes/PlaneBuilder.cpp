@@ -364,18 +364,21 @@ void Build(Entity& root, const PlaneConfig& p, const PlaneHud& hud) {
     grounded->brakeButton = hud.brakeButton;
     grounded->tutorial = hud.brakePrompt;
 
+    // Streaks of air rushing past, born ahead of the plane and left behind it.
     Entity* lines = Entity::Create("SpeedLines", &root);
-    lines->transform().SetLocalPosition({0, 0, f.L * 1.5f});
+    lines->transform().SetLocalPosition({0, 0, f.L * 1.2f});
     lines->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
     auto* ps = lines->AddComponent<ParticleSystem>();
-    ps->main.startLifetime = {0.3f, 0.6f};
-    ps->main.startSpeed = {60, 120};
-    ps->main.startSize = {0.15f, 0.3f};
-    ps->main.startColor = Color{1, 1, 1, 0.6f};
+    ps->main.startLifetime = {0.25f, 0.45f};
+    ps->main.startSpeed = {8, 16};
+    ps->main.startSize = {0.08f * f.R, 0.16f * f.R};
+    ps->main.startColor = Color{1, 1, 1, 0.5f};
+    ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
     ps->emission.rateOverTime = 0;
-    ps->shape.angle = 12;
-    ps->shape.radius = f.S * 0.6f;
+    ps->shape.shapeType = ParticleSystem::ShapeType::Box;
+    ps->shape.boxSize = {f.S, f.L * 0.4f, f.L * 0.2f};
     ps->renderer.renderMode = ParticleSystem::RenderMode::Stretched;
+    ps->renderer.lengthScale = 0.05f;
     auto* speed = lines->AddComponent<SpeedEffect>();
     speed->plane = rb;
     speed->speedEffect = ps;

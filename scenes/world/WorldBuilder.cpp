@@ -1,6 +1,7 @@
 #include "scenes/world/WorldBuilder.hpp"
 
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "engine/core/Entity.hpp"
@@ -12,8 +13,9 @@
 #include "engine/gfx/StaticBatching.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/HeightFieldCollider.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/gfx/Matrix4x4.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/aircraft/DestroyBuilding.hpp"
 #include "game/aircraft/waterEffect.hpp"
@@ -116,6 +118,24 @@ void BuildIslands(const WorldLayout& w, Entity& root) {
     }
 }
 
+// Many small solids as one static triangle soup: the physics world looks
+// at every collider each step, so hundreds of trees and houses cost far
+// less as one collider per island or town.
+struct Soup {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    void AddBox(const Matrix4x4& place, Vector3 center, Vector3 size) {
+        Mesh box = MeshBuilder::Box(size);
+        int base = static_cast<int>(vertices.size());
+        for (const Vector3& v : box.vertices()) vertices.push_back(place.MultiplyPoint3x4(v + center));
+        for (std::uint32_t i : box.triangles()) indices.push_back(base + static_cast<int>(i));
+    }
+    void Attach(Entity& e) {
+        if (indices.empty()) return;
+        e.AddComponent<MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
+    }
+};
+
 void Solid(Entity& e, Vector3 center, Vector3 size) {
     auto* box = e.AddComponent<BoxCollider>();
     box->center = center;
@@ -189,15 +209,20 @@ void Debris(Entity& building, const WorldLayout::Building& b) {
 
 void BuildTowns(const WorldLayout& w, Entity& root) {
     Entity* towns = Entity::Create("Towns", &root);
+    std::map<Entity*, Soup> houses;
     for (const auto& b : w.buildings) {
         Entity* town = towns->FindChild(b.town);
         if (!town) town = Entity::Create(b.town, towns);
         Entity* e = Entity::Create(b.name, town);
         e->transform().SetLocalPosition(b.base);
         e->transform().SetLocalRotation(Quaternion::Euler(0, b.yaw, 0));
-        Solid(*e, {0, b.size.y * 0.5f, 0}, b.size);
         Draw(*e, std::make_shared<Mesh>(WorldMeshes::Building(b)), WorldBuilder::GroundMaterial());
-        if (!b.demolishable) continue;
+        if (!b.demolishable) {
+            houses[town].AddBox(Matrix4x4::TRS(b.base, Quaternion::Euler(0, b.yaw, 0), Vector3::one()),
+                                {0, b.size.y * 0.5f, 0}, b.size);
+            continue;
+        }
+        Solid(*e, {0, b.size.y * 0.5f, 0}, b.size);
         // The trigger stands proud of the walls so a plane meets it a few
         // steps before it meets the walls: the building crash takes over
         // from the plane's own crash.
@@ -214,6 +239,7 @@ void BuildTowns(const WorldLayout& w, Entity& root) {
         crash->cutCam = &cut->transform();
         crash->destroyParticles = &e->FindChild("Debris")->transform();
     }
+    for (auto& [town, soup] : houses) soup.Attach(*town);
 }
 
 void BuildTargets(const WorldLayout& w, Entity& root) {
@@ -234,19 +260,20 @@ void BuildTrees(const WorldLayout& w, Entity& root) {
     Entity* trees = Entity::Create("Trees", &root);
     auto pine = std::make_shared<Mesh>(WorldMeshes::Pine());
     auto palm = std::make_shared<Mesh>(WorldMeshes::Palm());
+    std::map<Entity*, Soup> trunks;
     for (const auto& t : w.trees) {
         Entity* group = trees->FindChild(t.island);
         if (!group) group = Entity::Create(t.island, trees);
         Entity* e = Entity::Create("Tree", group);
+        Quaternion turn = Quaternion::Euler(0, t.yaw, 0);
         e->transform().SetLocalPosition(t.position);
-        e->transform().SetLocalRotation(Quaternion::Euler(0, t.yaw, 0));
+        e->transform().SetLocalRotation(turn);
         e->transform().SetLocalScale(Vector3::one() * t.scale);
-        auto* trunk = e->AddComponent<CapsuleCollider>();
-        trunk->radius = t.palm ? 3 : 7;
-        trunk->height = t.palm ? 28 : 38;
-        trunk->center = {0, trunk->height * 0.5f, 0};
         Draw(*e, t.palm ? palm : pine, WorldBuilder::GroundMaterial());
+        Vector3 size = t.palm ? Vector3{6, 28, 6} : Vector3{12, 38, 12};
+        trunks[group].AddBox(Matrix4x4::TRS(t.position, turn, Vector3::one() * t.scale), {0, size.y * 0.5f, 0}, size);
     }
+    for (auto& [group, soup] : trunks) soup.Attach(*group);
 }
 
 void BuildBoats(const WorldLayout& w, Entity& root) {

@@ -87,6 +87,22 @@ TEST_F(WorldBuilderTest, Islands_AreFloorGroundAndTargetsAreSolidTargets) {
     }
 }
 
+TEST_F(WorldBuilderTest, TreesAndHouses_AreSolid) {
+    // Hundreds of them share one collider per island or town, but each still stops a plane.
+    const auto& tree = layout->trees.front();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(tree.position + Vector3{0, 200, 0}, Vector3::down(), 400, hit));
+    EXPECT_EQ(hit.collider->entity().Path(), "World/Trees/" + tree.island);
+    EXPECT_GT(hit.point.y, tree.position.y + 20) << "the crown, not the ground";
+    for (const auto& b : layout->buildings)
+        if (!b.demolishable) {
+            ASSERT_TRUE(Physics::Raycast(b.base + Vector3{0, b.size.y + 100, 0}, Vector3::down(), 300, hit)) << b.name;
+            EXPECT_EQ(hit.collider->entity().Path(), "World/Towns/" + b.town) << b.name;
+            EXPECT_NEAR(hit.point.y, b.base.y + b.size.y, 0.01f) << b.name;
+            break;
+        }
+}
+
 TEST_F(WorldBuilderTest, DemolishableBuildings_CarryTheBuildingCrashWithItsParts) {
     int demolishable = 0;
     for (DestroyBuilding* d : root->GetComponentsInChildren<DestroyBuilding>()) {
