@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "game/core/SoundController.hpp"
 #include "game/level/ControlTower.hpp"
+#include "services/RadarMap.hpp"
 
 namespace sky {
 
@@ -37,7 +38,7 @@ void CheckPointsManager::Start() {
         return;
     }
     SetShown(checkPoints.front(), true);
-    // The minimap's objective marker follows the next checkpoint once the minimap is part of the HUD.
+    RadarMap::SetObjective(checkPoints.front());
 }
 
 void CheckPointsManager::CheckpointCollected(Transform* tra) {
@@ -46,10 +47,13 @@ void CheckPointsManager::CheckpointCollected(Transform* tra) {
 
     count += 1;
     checkPoints.erase(std::remove(checkPoints.begin(), checkPoints.end(), tra), checkPoints.end());
-    if (!checkPoints.empty())
+    if (!checkPoints.empty()) {
         SetShown(checkPoints.front(), true);
-    else
+        RadarMap::SetObjective(checkPoints.front());
+    } else {
+        RadarMap::SetObjective(Target ? &Target->transform() : nullptr);
         SetShown(Target, true);
+    }
 
     if (!ControlTower::Instance) return;
     const auto remaining = checkPoints.size();

@@ -12,9 +12,11 @@
 #include "game/core/BGMLoop.hpp"
 #include "game/core/Mode.hpp"
 #include "game/core/SoundController.hpp"
+#include "game/analytics/ByteBrewAnalytics.hpp"
 #include "game/core/_PlayerPrefs.hpp"
 #include "game/level/GamePlayReferences.hpp"
 #include "game/level/Timer.hpp"
+#include "services/RatePrompt.hpp"
 
 namespace sky {
 
@@ -48,18 +50,11 @@ std::string StoredModeName() {
 
 bool On(float setting) { return setting == 2.0f; }
 
-// The analytics wrapper, the ad manager and the rate-the-game popup live
-// outside the level and are not part of the game yet. Each call site below
-// goes through one of these, which report absence (or do nothing) until
-// those components exist; then they become real calls.
+// The ad manager is not part of the game yet: until it is, every advert step
+// below is skipped exactly as for a scene without one.
 bool AdManagerPresent() { return false; }
 void ShowInterstitial(std::string_view /*adLocation*/) {}
 void HideCustomBanner() {}
-void ReportLevelStarted(const std::string& /*mode*/, const std::string& /*level*/, const std::string& /*plane*/) {}
-void ReportLevelCompleted(const std::string& /*mode*/, const std::string& /*level*/) {}
-void ReportLevelFailed(const std::string& /*mode*/, const std::string& /*level*/) {}
-void RatePopupCountEvent() {}
-void RatePopupShow() {}
 
 void PlayThroughPause(AudioSource* source) {
     if (!source) return;
@@ -85,8 +80,9 @@ void GamePlayManager::Awake() {
 
 void GamePlayManager::Start() {
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
-    RatePopupCountEvent();
-    ReportLevelStarted(StoredModeName(), std::to_string(currentLevel), std::to_string(_PlayerPrefs::GetPlayer()));
+    RatePrompt::CountEvent();
+    ByteBrewAnalytics::Instance()->LevelStarted(StoredModeName(), std::to_string(currentLevel),
+                                                std::to_string(_PlayerPrefs::GetPlayer()));
 }
 
 void GamePlayManager::OnDestroy() {
@@ -117,7 +113,7 @@ void GamePlayManager::LevelComplete() {
         KeepThroughPause(sounds->normalBtnSound);
     }
     Timer::timerIsRunning = false;
-    RatePopupShow();
+    RatePrompt::Show();
 
     GamePlayReferences* refs = GamePlayReferences::Instance;
     int mode = _PlayerPrefs::GetMode();
@@ -131,7 +127,7 @@ void GamePlayManager::LevelComplete() {
     }
 
     if (_PlayerPrefs::GetAds() == 0 && AdManagerPresent()) ShowInterstitial("LevelCompleted");
-    ReportLevelCompleted(StoredModeName(), std::to_string(currentLevel));
+    ByteBrewAnalytics::Instance()->LevelCompleted(StoredModeName(), std::to_string(currentLevel));
 }
 
 void GamePlayManager::LevelFailed() { StartCoroutine(FailRoutine()); }
@@ -156,7 +152,7 @@ Routine GamePlayManager::FailRoutine() {
         if (_PlayerPrefs::GetCurrentBottle() == _PlayerPrefs::GetOpenBottles() && AdManagerPresent())
             HideCustomBanner();
     }
-    ReportLevelFailed(StoredModeName(), std::to_string(currentLevel));
+    ByteBrewAnalytics::Instance()->LevelFailed(StoredModeName(), std::to_string(currentLevel));
     if (AdManagerPresent() && _PlayerPrefs::GetAds() == 0) ShowInterstitial("LevelFailed");
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/_PlayerPrefs.hpp"
 #include "game/level/ControlTower.hpp"
 #include "game/tutorial/BookReadingScript.hpp"
+#include "services/RadarMap.hpp"
 
 namespace sky {
 
@@ -70,7 +71,7 @@ void GamePlayReferences::Awake() {
         smoothCameraFollow->target = &plane->transform();
         if (start) smoothCameraFollow->transform().SetPosition(start->position());
     }
-    // The minimap joins the HUD later; until then there is no radar to point at the plane.
+    if (plane) RadarMap::SetTarget(&plane->transform());
 }
 
 void GamePlayReferences::Start() { StartCoroutine(StoryPanelRoutine()); }

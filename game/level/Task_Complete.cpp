@@ -8,6 +8,7 @@
 #include "game/aircraft/AirplaneControl.hpp"
 #include "game/aircraft/EngineSound.hpp"
 #include "game/level/Level.hpp"
+#include "services/RadarMap.hpp"
 
 namespace sky {
 
@@ -26,7 +27,7 @@ void Task_Complete::OnTriggerStay(Collider& other) {
     if (speed >= maxSpeed) return;
 
     isOnce = true;
-    // The minimap's target marker is removed here once the minimap is part of the HUD.
+    RadarMap::RemoveTargetMarker();
     if (plane->engineSound && plane->engineSound->flyingSound) plane->engineSound->flyingSound->Stop();
     if (Level::instance) Level::instance->taskComplete();
 }

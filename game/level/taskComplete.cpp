@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/level/Level.hpp"
+#include "services/RadarMap.hpp"
 
 namespace sky {
 
@@ -16,7 +17,7 @@ void taskComplete::OnTriggerStay(Collider& other) {
     if (speed >= maxSpeed) return;
     // No latch of its own: the zone sits inside the task entity, whose
     // deactivation by the level script ends the contact at once.
-    // The minimap's target marker is removed here once the minimap is part of the HUD.
+    RadarMap::RemoveTargetMarker();
     if (Level::instance) Level::instance->taskComplete();
 }
 
