@@ -1,7 +1,10 @@
 # Warnings for our own code only; third-party headers come in as system includes.
 add_library(skyhop_warnings INTERFACE)
 target_compile_options(skyhop_warnings INTERFACE -Wall -Wextra -Wpedantic
-  $<$<BOOL:${SKYHOP_WERROR}>:-Werror>)
+  $<$<BOOL:${SKYHOP_WERROR}>:-Werror>
+  # g++ 12 at -O2 reports impossible overlaps inside std::string's own
+  # concatenation (a known false positive of that release), in any file that adds strings.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 if(SKYHOP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
