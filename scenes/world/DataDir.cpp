@@ -18,11 +18,21 @@ std::filesystem::path SourceTreeData() {
 #endif
 }
 
-std::filesystem::path ExecutableData() {
+std::filesystem::path ExecutableDir() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return exe.parent_path() / "data";
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+// Where `cmake --install` puts the data: PREFIX/share/skyhop/data beside PREFIX/bin.
+std::filesystem::path InstalledData() {
+    auto dir = ExecutableDir();
+    return dir.empty() ? dir : dir.parent_path() / "share" / "skyhop" / "data";
+}
+
+std::filesystem::path ExecutableData() {
+    auto dir = ExecutableDir();
+    return dir.empty() ? dir : dir / "data";
 }
 
 std::filesystem::path CurrentData() {
@@ -40,7 +50,7 @@ bool IsDataDir(const std::filesystem::path& p) {
 
 std::filesystem::path DataDir::Root() {
     if (const char* env = std::getenv("SKYHOP_DATA_DIR"); env && *env) return env;
-    for (const auto& candidate : {SourceTreeData(), ExecutableData(), CurrentData()})
+    for (const auto& candidate : {InstalledData(), ExecutableData(), SourceTreeData(), CurrentData()})
         if (IsDataDir(candidate)) return candidate;
     return "data";
 }
