@@ -102,6 +102,8 @@ void ControlMapper::RefreshKeys() {
         if (next[i] != effective_[i]) Input::QueueKey(static_cast<KeyCode>(i), next[i]);
     }
     effective_ = next;
+    for (const ButtonBinding& b : bindings_.buttons)
+        if (ButtonHeld(b.name)) heldSinceApply_[b.name] = true;
 }
 
 bool ControlMapper::ButtonHeld(std::string_view name) const {
@@ -153,11 +155,18 @@ void ControlMapper::WriteAxis(const std::string& name, float value) {
 void ControlMapper::Apply() {
     for (const ButtonBinding& b : bindings_.buttons) {
         bool held = ButtonHeld(b.name);
+        bool tapped = heldSinceApply_[b.name];
         bool& written = buttonsWritten_[b.name];
-        if (held && !written) VirtualInput::SetButtonDown(b.name);
-        if (!held && written) VirtualInput::SetButtonUp(b.name);
-        written = held;
+        if ((held || tapped) && !written) {
+            VirtualInput::SetButtonDown(b.name);
+            written = true;
+        }
+        if (!held && written) {
+            VirtualInput::SetButtonUp(b.name);
+            written = false;
+        }
     }
+    heldSinceApply_.clear();
     // A binding that was removed (new bindings loaded) lets go of its button.
     for (auto& [name, written] : buttonsWritten_) {
         if (written && !bindings_.FindButton(name)) {

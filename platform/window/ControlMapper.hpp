@@ -67,6 +67,9 @@ private:
     std::array<bool, kKeyCount> effective_{};  // keyboard or a pad button bound to the key
     std::map<int, Pad> pads_;
     std::unordered_map<std::string, bool> buttonsWritten_;
+    // Buttons that were held at some moment since the last Apply: a tap that
+    // goes down and up between two frames still presses its button once.
+    std::unordered_map<std::string, bool> heldSinceApply_;
     std::unordered_map<std::string, float> axesWritten_;
     std::unordered_map<std::string, float> drivesWritten_;
 };

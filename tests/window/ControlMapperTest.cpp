@@ -61,6 +61,17 @@ TEST_F(ControlMapperTest, DefaultKeys_HoldTheirButtonsAndReachInput) {
     }
 }
 
+// A quick tap can go down and up between two frames; the game must still see it.
+TEST_F(ControlMapperTest, TapShorterThanAFrame_PressesItsButtonOnce) {
+    mapper.KeyChanged(KeyCode::T, true);
+    mapper.KeyChanged(KeyCode::T, false);
+    Frame();
+    EXPECT_TRUE(VirtualInput::GetButtonDown("TurnOn"));
+    EXPECT_FALSE(VirtualInput::GetButton("TurnOn"));
+    Frame();
+    EXPECT_FALSE(VirtualInput::GetButtonDown("TurnOn"));
+}
+
 TEST_F(ControlMapperTest, Keys_DriveTheAxes) {
     using K = KeyCode;
     struct Case {
