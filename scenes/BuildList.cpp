@@ -4,6 +4,7 @@
 
 #include "engine/core/Entity.hpp"
 #include "scenes/FlightTest.hpp"
+#include "scenes/Gameplay.hpp"
 #include "scenes/RenderTest.hpp"
 
 namespace sky {
@@ -21,6 +22,7 @@ std::vector<SceneEntry> BuildList() {
     std::vector<SceneEntry> list;
     for (const char* name : {"Startup", "MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "Gameplay", "Menu"})
         list.push_back(Placeholder(name));
+    list[5] = {"Gameplay", BuildGameplay};
     for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
     list.push_back({"FlightTest", BuildFlightTest});
     // Not part of the game's flow: a still life for renderer checks and screenshots.

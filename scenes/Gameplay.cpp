@@ -1,0 +1,230 @@
+#include "scenes/Gameplay.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/ClipSynth.hpp"
+#include "engine/core/Entity.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/gfx/Camera.hpp"
+#include "engine/gfx/Light.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/aircraft/AirplaneControl.hpp"
+#include "game/camera/SmoothCameraFollow.hpp"
+#include "game/core/Mode.hpp"
+#include "game/core/SoundController.hpp"
+#include "game/core/_PlayerPrefs.hpp"
+#include "game/level/GamePlayManager.hpp"
+#include "game/level/GamePlayReferences.hpp"
+#include "game/level/Timer.hpp"
+#include "game/tutorial/BookReadingScript.hpp"
+#include "scenes/gameplay/AirportLanding.hpp"
+#include "scenes/gameplay/GameplayUi.hpp"
+#include "scenes/gameplay/LevelBuilder.hpp"
+#include "scenes/gameplay/LevelLoader.hpp"
+#include "scenes/gameplay/SkyLook.hpp"
+#include "scenes/hud/FlightHud.hpp"
+#include "scenes/hud/HudInput.hpp"
+#include "scenes/planes/FlightRecorder.hpp"
+#include "scenes/planes/PlaneBuilder.hpp"
+#include "scenes/planes/PlaneLoader.hpp"
+#include "scenes/world/WorldBuilder.hpp"
+
+namespace sky {
+namespace {
+
+// Levels 11 and 12 can be asked for (the next level after the last); they
+// start on the first level's runway with no content of their own.
+constexpr int kStartPoints = 12;
+
+// What the store asks for, read the way the level bootstrap reads it.
+struct Choice {
+    Mode mode = Mode::Flight_Sim;
+    int level = 1;
+    int plane = 1;
+};
+
+Choice Stored() {
+    Choice c;
+    if (!SettingsStore::TryActive()) return c;
+    int mode = _PlayerPrefs::GetMode();
+    if (mode >= 1 && mode <= 3) {
+        c.mode = static_cast<Mode>(mode);
+    } else {
+        Log::Error("Gameplay: stored mode {} is none of 1 (Flight_Sim), 2 (Crash_Sim), 3 (Free_Mode); showing Flight_Sim",
+                   mode);
+    }
+    c.level = _PlayerPrefs::GetCurrentLevelNumber(mode);
+    c.plane = _PlayerPrefs::GetPlayer();
+    return c;
+}
+
+Entity* MainCamera(Entity& root) {
+    Entity* e = Entity::Create("Main Camera", &root);
+    e->tag = "MainCamera";
+    auto* cam = e->AddComponent<sky::Camera>();
+    cam->nearClipPlane = 1;
+    cam->farClipPlane = 32000;
+    e->AddComponent<SmoothCameraFollow>();
+    return e;
+}
+
+void Sounds(Entity& root) {
+    Entity* e = Entity::Create("Sounds", &root);
+    auto* sc = e->AddComponent<SoundController>();
+    auto source = [&](const char* name, const char* clip, bool loop = false) {
+        auto* s = Entity::Create(name, e)->AddComponent<AudioSource>();
+        s->clip = ClipSynth::Get(clip);
+        s->loop = loop;
+        return s;
+    };
+    sc->normalBtnSound = source("Button", "button_click");
+    sc->levelCompleteSound = source("LevelComplete", "level_complete");
+    sc->levelFailedSound = source("LevelFailed", "level_fail");
+    sc->GamePlayBGMusic = source("Music", "gameplay_music", true);
+    sc->CollectSound = source("Collect", "coin");
+    sc->clearForLanding = source("ClearForLanding", "radio_landing");
+    sc->clearTakeOff = source("ClearTakeOff", "radio_takeoff");
+    sc->WaterSplash = source("WaterSplash", "splash");
+    sc->buildingDemolish = source("BuildingDemolish", "explosion");
+    sc->groundHit = source("GroundHit", "ground_hit");
+}
+
+std::string ClockText(float seconds) {
+    const int s = static_cast<int>(seconds);
+    return fmt::format("{:02}:{:02}", s / 60, s % 60);
+}
+
+}  // namespace
+
+void BuildGameplay(Scene&) {
+    const auto began = std::chrono::steady_clock::now();
+    // Both are class-wide: a level left from its outcome panel leaves time
+    // frozen and the level clock as it was.
+    Time::timeScale = 1;
+    Timer::timerIsRunning = false;
+
+    const Choice choice = Stored();
+    auto layout = WorldBuilder::SharedLayout();
+    auto plan = LevelLoader::Shared(choice.mode);
+    const LevelPlan::Level* playing = plan ? plan->Find(choice.level) : nullptr;
+
+    Entity* root = Entity::Create("Gameplay");
+    // The camera first: a plane looks for the main camera's follow component when it wakes.
+    Entity* camera = MainCamera(*root);
+    auto* follow = camera->GetComponent<SmoothCameraFollow>();
+
+    Entity* sun = Entity::Create("Sun", root);
+    SkyLook::Apply(playing ? playing->sky : LevelPlan::Sky::Day, *sun->AddComponent<Light>());
+    Sounds(*root);
+
+    Entity* world = layout ? WorldBuilder::Build(*layout, root) : nullptr;
+    if (world)
+        for (Entity* airport : world->FindChild("Airports")->children())
+            if (Entity* volume = airport->FindChild("Volume")) volume->AddComponent<AirportLanding>();
+
+    FlightHud hud = FlightHud::Build(root);
+    GameplayUi ui = GameplayUi::Build(root);
+
+    // Every plane, each where the stored level starts, all inactive: the
+    // bootstrap moves the chosen one to its start point and activates it.
+    Entity* planesRoot = Entity::Create("Planes", root);
+    std::vector<Entity*> planes;
+    Entity* chosen = nullptr;
+    const PlaneConfig* chosenConfig = nullptr;
+    if (auto configs = PlaneLoader::Shared()) {
+        for (std::size_t i = 0; i < configs->size(); ++i) {
+            const PlaneConfig& config = (*configs)[i];
+            Entity* p = Instantiate(PlaneBuilder::Make(config, hud.ForPlane()), Vector3{}, Quaternion::identity(), planesRoot);
+            p->SetActive(false);
+            planes.push_back(p);
+            if (static_cast<int>(i) + 1 == choice.plane) chosen = p, chosenConfig = &config;
+        }
+    } else {
+        Log::Error("Gameplay: no planes to fly (data/planes.json could not be used)");
+    }
+
+    // Start points hold the root of the stored plane resting on its wheels.
+    const float ride = chosenConfig ? PlaneBuilder::RideHeight(*chosenConfig) : 0;
+    Entity* startsRoot = Entity::Create("StartPoints", root);
+    std::vector<Transform*> starts;
+    for (int n = 1; n <= kStartPoints; ++n) {
+        Entity* s = Entity::Create(fmt::format("Level{}", n), startsRoot);
+        const LevelPlan::Level* l = plan ? plan->Find(n) : nullptr;
+        if (!l && plan && !plan->levels.empty()) l = &plan->levels.front();
+        if (l && layout)
+            s->transform().SetPositionAndRotation(LevelBuilder::StartPosition(*l, *layout, ride),
+                                                  LevelBuilder::StartRotation(*l, *layout));
+        starts.push_back(&s->transform());
+    }
+
+    Entity* levelsRoot = Entity::Create("Levels", root);
+    std::vector<Entity*> levels;
+    if (plan) {
+        LevelBuilder::Scene scene;
+        scene.world = layout.get();
+        scene.worldRoot = world;
+        scene.towerText = ui.towerText;
+        scene.levelFailed = ui.levelFailed;
+        scene.clockText = ui.clock;
+        for (std::size_t i = 0; i < plan->levels.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            scene.beacons = n == choice.level;
+            levels.push_back(LevelBuilder::Build(plan->levels[i], n, scene, levelsRoot));
+        }
+    }
+
+    // The level HUD shows what the stored level needs.
+    const float clock = playing ? playing->FirstClock() : 0;
+    ui.clockBox->SetActive(clock > 0);
+    ui.clock->text = ClockText(clock);
+    if (playing) ui.storyTitle->text = fmt::format("LEVEL {}: {}", choice.level, playing->title);
+
+    if (chosen) {
+        follow->offset = chosenConfig->cameraOffset;
+        auto* ac = chosen->GetComponent<AirplaneControl>();
+        hud.input->plane = ac;
+        auto* recorder = Entity::Create("Recorder", root)->AddComponent<FlightRecorder>();
+        recorder->plane = ac;
+        recorder->planeName = chosenConfig->name;
+    }
+
+    // Last, so everything it hands out has been built and woken before it.
+    root->AddComponent<GamePlayManager>();
+    auto* refs = root->AddComponent<GamePlayReferences>();
+    refs->players = planes;
+    refs->smoothCameraFollow = follow;
+    refs->levels = levels;
+    refs->startPos = starts;
+    refs->controlls = hud.canvas;
+    refs->mainCanvas = ui.panels;
+    refs->levelComplete = ui.levelComplete;
+    refs->lastLevelComplete = ui.lastLevelComplete;
+    refs->levelFailed = ui.levelFailed;
+    refs->pausePanel = ui.pausePanel;
+    refs->rateUsPanel = ui.rateUs;
+    refs->watchAd = ui.watchAd;
+    refs->noInternet = ui.noInternet;
+    refs->storyPanel = ui.storyPanel;
+    refs->okButton = ui.okButton;
+    refs->menuLoadScreen = ui.menuLoadScreen;
+    refs->restartLoadScreen = ui.restartLoadScreen;
+    refs->NextLevelLoadScreen = ui.nextLevelLoadScreen;
+    refs->bookReadingScript = ui.story;
+    refs->taskText = playing ? playing->story : std::string();
+    refs->rewardText = ui.rewardText;
+    refs->totallRewardText = ui.totalRewardText;
+    refs->fadeImage = ui.fade;
+    refs->speedText = hud.speedLabel;
+    refs->Player = chosen;
+
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    Log::Info("Gameplay: {} level {} with plane {} built in {:.0f} ms", ModeName(choice.mode), choice.level,
+              choice.plane, ms);
+}
+
+}  // namespace sky

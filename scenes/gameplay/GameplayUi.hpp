@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+
+namespace sky {
+
+class BookReadingScript;
+class Button;
+class Canvas;
+class Entity;
+class Text;
+
+// The level scene's own interface on top of the flight controls: the HUD
+// (clock, task, tower box, radar, ring count, pause) and the panels (story,
+// outcomes, pause, advert offer, no internet, rating, load screens, fade).
+// Every part is found by its path under <root>:
+//   Hud/Clock/Label  Hud/Task/Label  Hud/Tower/Text  Hud/Radar  Hud/Rings/Label  Hud/Pause
+//   Panels/Story/{Title,Text,OK}
+//   Panels/LevelComplete/{Title,Reward/Value,Total/Value,Buttons/{Menu,Restart,Next,DoubleReward}}
+//   Panels/LastLevelComplete/{Title,Reward/Value,Total/Value,Buttons/{Menu,Restart,DoubleReward}}
+//   Panels/LevelFailed/{Title,Message,Buttons/{Menu,Restart}}
+//   Panels/Pause/Buttons/{Resume,Restart,Menu}
+//   Panels/WatchAd/Buttons/{Watch,Cancel}  Panels/NoInternet/Buttons/OK  Panels/RateUs/Buttons/{Rate,Later}
+//   Panels/MenuLoadScreen  Panels/RestartLoadScreen  Panels/NextLevelLoadScreen  Panels/Fade
+// The panels start hidden. The buttons carry no handlers yet: the level's
+// button handlers bind to them by these paths.
+struct GameplayUi {
+    Canvas* hud = nullptr;
+    Canvas* panels = nullptr;
+
+    Text* clock = nullptr;       // the level clock's label; its box is Hud/Clock
+    Entity* clockBox = nullptr;  // shown only in a timed level
+    Text* towerText = nullptr;   // its parent Hud/Tower is the tower's background
+
+    Entity* storyPanel = nullptr;
+    Text* storyTitle = nullptr;
+    BookReadingScript* story = nullptr;
+    Entity* okButton = nullptr;
+
+    Entity* levelComplete = nullptr;
+    Entity* lastLevelComplete = nullptr;
+    Entity* levelFailed = nullptr;
+    Text* rewardText = nullptr;
+    Text* totalRewardText = nullptr;
+
+    Entity* pausePanel = nullptr;
+    Entity* watchAd = nullptr;
+    Entity* noInternet = nullptr;
+    Entity* rateUs = nullptr;
+    Entity* menuLoadScreen = nullptr;
+    Entity* restartLoadScreen = nullptr;
+    Entity* nextLevelLoadScreen = nullptr;
+    Entity* fade = nullptr;
+
+    static GameplayUi Build(Entity* root);
+    // A caption along the bottom of the screen on its own canvas (cutscenes).
+    static Text* Caption(Entity* parent, const std::string& text);
+};
+
+}  // namespace sky

@@ -1,0 +1,404 @@
+#include "scenes/gameplay/LevelLoader.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.hpp"
+#include "engine/math/Mathf.hpp"
+#include "scenes/world/DataDir.hpp"
+#include "scenes/world/DataError.hpp"
+#include "scenes/world/JsonFields.hpp"
+#include "scenes/world/WorldBuilder.hpp"
+#include "scenes/world/WorldLayout.hpp"
+
+namespace sky {
+namespace {
+
+using Json = nlohmann::json;
+using Plan = LevelPlan;
+
+// The way between two checkpoints keeps this much air under it.
+constexpr float kWayClearance = 30;
+// A ship keeps this much water under its keel.
+constexpr float kShipDepth = 4;
+
+float F(double v) { return static_cast<float>(v); }
+
+const Json& Raw(const Json& object, std::string_view key) { return object.at(std::string(key)); }
+
+// A time in seconds within lo..hi; the message says what the number means.
+float Seconds(const JsonFields& f, const Json& raw, std::string_view key, double lo, double hi) {
+    if (!f.Has(key)) f.Fail(key, "missing");
+    const Json& v = Raw(raw, key);
+    if (!v.is_number() || !std::isfinite(v.get<double>()))
+        f.Fail(key, "expected a number of seconds, got " + JsonFields::Show(v));
+    double s = v.get<double>();
+    if (s < lo || s > hi) f.Fail(key, fmt::format("expected a number of seconds from {} to {}, got {}", lo, hi, s));
+    return F(s);
+}
+
+std::optional<float> OptionalSeconds(const JsonFields& f, const Json& raw, std::string_view key, double lo, double hi) {
+    if (!f.Has(key)) return std::nullopt;
+    return Seconds(f, raw, key, lo, hi);
+}
+
+Vector3 Point(const JsonFields& f, const Json& v, const std::string& key) {
+    bool ok = v.is_array() && v.size() == 3;
+    for (std::size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number() && std::isfinite(v[i].get<double>());
+    if (!ok) f.Fail(key, "expected [x, y, z], got " + JsonFields::Show(v));
+    return {F(v[0].get<double>()), F(v[1].get<double>()), F(v[2].get<double>())};
+}
+
+// A list of [x, y, z] points.
+std::vector<Vector3> Points3(const JsonFields& f, const Json& raw, std::string_view key) {
+    std::vector<Vector3> out;
+    if (!f.Has(key)) return out;
+    const Json& list = Raw(raw, key);
+    if (!list.is_array()) f.Fail(key, "expected a list of [x, y, z] points, got " + JsonFields::Show(list));
+    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(Point(f, list[i], fmt::format("{}[{}]", key, i)));
+    return out;
+}
+
+// Names the world holds, for a message that lists the choices.
+template <class List, class Get>
+std::string Known(const List& list, Get name) {
+    std::string out;
+    for (const auto& item : list) {
+        if (!out.empty()) out += ", ";
+        out += name(item);
+    }
+    return out;
+}
+
+// Checks against the world, all worded for the field they belong to.
+class WorldCheck {
+public:
+    explicit WorldCheck(const WorldLayout* world) : w_(world) {}
+
+    const WorldLayout::Runway* Airport(const JsonFields& f, std::string_view key, const std::string& name) const {
+        if (!w_) return nullptr;
+        for (const auto& r : w_->runways)
+            if (r.name == name) return &r;
+        f.Fail(key, fmt::format("no airport \"{}\" in the world (airports: {})", name,
+                                Known(w_->runways, [](const auto& r) { return r.name; })));
+    }
+
+    void Target(const JsonFields& f, std::string_view key, const std::string& name) const {
+        if (!w_) return;
+        for (const auto& t : w_->targets)
+            if (t.name == name) return;
+        f.Fail(key, fmt::format("no target \"{}\" in the world (targets: {})", name,
+                                Known(w_->targets, [](const auto& t) { return t.name; })));
+    }
+
+    void Building(const JsonFields& f, std::string_view key, const std::string& name) const {
+        if (!w_) return;
+        std::vector<std::string> names;
+        for (const auto& b : w_->buildings) {
+            if (!b.demolishable) continue;
+            if (b.name == name) return;
+            names.push_back(b.name);
+        }
+        f.Fail(key, fmt::format("no demolishable building \"{}\" in the world (buildings: {})", name,
+                                Known(names, [](const std::string& s) { return s; })));
+    }
+
+    void InSky(const JsonFields& f, const std::string& key, Vector3 p, float clearance, const char* what) const {
+        if (!w_) return;
+        Inside(f, key, p.x, p.z);
+        float ground = std::max(w_->GroundHeight(p.x, p.z), w_->seaLevel);
+        if (p.y - ground < clearance)
+            f.Fail(key, fmt::format("{:.0f} units above the ground at ({:.0f}, {:.0f}); {} needs {:.0f}", p.y - ground,
+                                    p.x, p.z, what, clearance));
+    }
+
+    // The straight way between two checkpoints must clear the hills.
+    void Way(const JsonFields& f, const std::string& key, const std::string& fromKey, Vector3 a, Vector3 b) const {
+        if (!w_) return;
+        const float length = (b - a).magnitude();
+        const int steps = std::max(1, static_cast<int>(length / 100));
+        for (int i = 1; i < steps; ++i) {
+            Vector3 p = Vector3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(steps));
+            float above = p.y - std::max(w_->GroundHeight(p.x, p.z), w_->seaLevel);
+            if (above < kWayClearance)
+                f.Fail(key, fmt::format("the way from {} passes {:.0f} units above the ground near ({:.0f}, {:.0f}); "
+                                        "keep {:.0f}",
+                                        fromKey, above, p.x, p.z, kWayClearance));
+        }
+    }
+
+    void AtSea(const JsonFields& f, const std::string& key, float x, float z) const {
+        if (!w_) return;
+        Inside(f, key, x, z);
+        float ground = w_->GroundHeight(x, z);
+        if (ground > w_->seaLevel - kShipDepth)
+            f.Fail(key, fmt::format("({:.0f}, {:.0f}) is not open sea (the ground is at {:.0f}); a ship needs water",
+                                    x, z, ground));
+    }
+
+    void LandingHeading(const JsonFields& f, std::string_view key, const WorldLayout::Runway* r, float heading) const {
+        if (!r) return;
+        float off = std::fabs(Mathf::DeltaAngle(heading, r->heading));
+        if (off > 1 && std::fabs(off - 180) > 1)
+            f.Fail(key, fmt::format("{} runs {:.0f} or {:.0f} degrees, got {}", r->name, Mathf::Repeat(r->heading, 360),
+                                    Mathf::Repeat(r->heading + 180, 360), heading));
+    }
+
+private:
+    void Inside(const JsonFields& f, const std::string& key, float x, float z) const {
+        float half = w_->seaExtent * 0.5f;
+        if (std::fabs(x) > half || std::fabs(z) > half)
+            f.Fail(key, fmt::format("({:.0f}, {:.0f}) lies outside the world ({:.0f} each way from the middle)", x, z, half));
+    }
+
+    const WorldLayout* w_;
+};
+
+const std::vector<std::string> kModes = {"Flight_Sim", "Crash_Sim", "Free_Mode"};
+const std::vector<std::string> kSkies = {"day", "dusk", "night", "fog"};
+const std::vector<std::string> kKinds = {"land", "target", "building", "ship"};
+
+// The fields each kind of task may carry besides the common ones.
+const std::map<std::string, std::vector<std::string>> kKindFields = {
+    {"land", {"airport", "landingHeading", "minTime", "maxSpeed"}},
+    {"target", {"target"}},
+    {"building", {"building"}},
+    {"ship", {"path", "speed"}},
+};
+
+void ReadTower(const JsonFields& f, const Json& raw, Plan::Level& level) {
+    const Json& list = Raw(raw, "tower");
+    std::size_t i = 0;
+    for (const JsonFields& t : f.Objects("tower", 1)) {
+        const Json& r = list[i++];
+        t.OnlyKnown({"text", "time", "hideDelay"});
+        Inst inst;
+        inst.text = t.String("text");
+        inst.time = OptionalSeconds(t, r, "time", 0, 600).value_or(0);
+        inst.hideDelay = OptionalSeconds(t, r, "hideDelay", 0.1, 600).value_or(6);
+        level.tower.push_back(std::move(inst));
+    }
+}
+
+void ReadCutscene(const JsonFields& f, const Json& raw, const WorldCheck& world, Plan::Task& task) {
+    auto c = f.OptionalObject("cutscene");
+    if (!c) return;
+    const Json& r = Raw(raw, "cutscene");
+    c->OnlyKnown({"time", "caption", "from", "lookAt"});
+    Plan::CutScene cut;
+    cut.time = Seconds(*c, r, "time", 0.5, 60);
+    cut.caption = c->String("caption");
+    if (c->Has("from")) {
+        cut.from = c->Vector("from");
+        world.InSky(*c, "from", *cut.from, 5, "a camera");
+    }
+    if (c->Has("lookAt")) cut.lookAt = c->Vector("lookAt");
+    task.cutscene = std::move(cut);
+}
+
+void ReadTask(const JsonFields& f, const Json& raw, const WorldCheck& world, Plan::Level& level, bool last) {
+    std::vector<std::string> known = {"kind", "text", "clock", "route", "calls", "cutscene"};
+    for (const auto& [kind, fields] : kKindFields) known.insert(known.end(), fields.begin(), fields.end());
+    f.OnlyKnown(known);
+
+    Plan::Task task;
+    const std::string kind = f.Choice("kind", kKinds);
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i] == kind) task.kind = static_cast<Plan::TaskKind>(i);
+    // A field of another kind of task is a slip that would otherwise go unnoticed.
+    for (const auto& [other, fields] : kKindFields) {
+        if (other == kind) continue;
+        for (const std::string& field : fields)
+            if (f.Has(field) && std::find(kKindFields.at(kind).begin(), kKindFields.at(kind).end(), field) ==
+                                    kKindFields.at(kind).end())
+                f.Fail(field, fmt::format("only a {} task has it, this is a {} task", other, kind));
+    }
+    task.text = f.String("text");
+
+    switch (task.kind) {
+        case Plan::TaskKind::Land: {
+            task.place = f.String("airport");
+            const WorldLayout::Runway* runway = world.Airport(f, "airport", task.place);
+            task.landingHeading = runway ? runway->heading : 0;
+            if (f.Has("landingHeading")) {
+                task.landingHeading = F(f.Number("landingHeading"));
+                world.LandingHeading(f, "landingHeading", runway, task.landingHeading);
+            }
+            task.minTime = OptionalSeconds(f, raw, "minTime", 0.1, 120).value_or(10);
+            if (auto s = f.OptionalPositive("maxSpeed")) task.maxSpeed = F(*s);
+            break;
+        }
+        case Plan::TaskKind::Target:
+            task.place = f.String("target");
+            world.Target(f, "target", task.place);
+            break;
+        case Plan::TaskKind::Building:
+            task.place = f.String("building");
+            world.Building(f, "building", task.place);
+            break;
+        case Plan::TaskKind::Ship: {
+            auto path = f.Points("path", 2);
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                world.AtSea(f, fmt::format("path[{}]", i), F(path[i].first), F(path[i].second));
+                task.shipPath.emplace_back(F(path[i].first), F(path[i].second));
+            }
+            if (auto s = f.OptionalPositive("speed")) task.shipSpeed = F(*s);
+            break;
+        }
+    }
+    // The plane does not come out of a crash, so nothing can follow one.
+    if (task.crash() && !last) f.Fail("kind", fmt::format("a {} task must be the level's last: the plane does not survive it", kind));
+
+    if (auto clock = OptionalSeconds(f, raw, "clock", 10, 3600)) {
+        if (level.clock > 0) f.Fail("clock", "the level already has a clock; give either the level one or its tasks one each");
+        task.clock = *clock;
+    }
+
+    task.route = Points3(f, raw, "route");
+    if (task.crash() && task.route.empty())
+        f.Fail("route", fmt::format("a {} task needs at least one checkpoint: the route reveals and marks what to hit", kind));
+    for (std::size_t i = 0; i < task.route.size(); ++i) {
+        std::string key = fmt::format("route[{}]", i);
+        world.InSky(f, key, task.route[i], LevelLoader::kClearance, "a checkpoint");
+        if (i > 0) world.Way(f, key, fmt::format("route[{}]", i - 1), task.route[i - 1], task.route[i]);
+    }
+
+    if (f.Has("calls")) {
+        const Json& list = Raw(raw, "calls");
+        std::size_t i = 0;
+        for (const JsonFields& c : f.Objects("calls")) {
+            const Json& r = list[i];
+            c.OnlyKnown({"at", "radius", "text", "delay"});
+            Plan::Call call;
+            call.at = c.Vector("at");
+            world.InSky(c, "at", call.at, 0, "a call");
+            if (auto radius = c.OptionalPositive("radius")) call.radius = F(*radius);
+            call.text = c.String("text");
+            call.delay = OptionalSeconds(c, r, "delay", 0, 60).value_or(0);
+            task.calls.push_back(std::move(call));
+            ++i;
+        }
+    }
+    ReadCutscene(f, raw, world, task);
+    level.tasks.push_back(std::move(task));
+}
+
+void ReadLevel(const JsonFields& f, const Json& raw, const WorldCheck& world, Plan::Level& level) {
+    f.OnlyKnown({"title", "story", "start", "sky", "clock", "tower", "tasks", "rings"});
+    level.title = f.String("title");
+    level.story = f.String("story");
+    if (level.story.size() > static_cast<std::size_t>(LevelLoader::kMaxStoryLength))
+        f.Fail("story", fmt::format("{} characters take {:.1f} s to type, but the story panel closes after 10 s; keep "
+                                    "it to {}",
+                                    level.story.size(), 0.1 + 0.05 * static_cast<double>(level.story.size()),
+                                    LevelLoader::kMaxStoryLength));
+    level.start = f.String("start");
+    world.Airport(f, "start", level.start);
+    const std::string sky = f.OptionalChoice("sky", kSkies).value_or("day");
+    for (std::size_t i = 0; i < kSkies.size(); ++i)
+        if (kSkies[i] == sky) level.sky = static_cast<Plan::Sky>(i);
+    level.clock = OptionalSeconds(f, raw, "clock", 10, 3600).value_or(0);
+    ReadTower(f, raw, level);
+
+    const Json& tasks = Raw(raw, "tasks");
+    auto taskFields = f.Objects("tasks", 1);
+    if (taskFields.size() > 4) f.Fail("tasks", fmt::format("expected at most 4 tasks, got {}", taskFields.size()));
+    for (std::size_t i = 0; i < taskFields.size(); ++i)
+        ReadTask(taskFields[i], tasks[i], world, level, i + 1 == taskFields.size());
+
+    if (f.Has("rings")) {
+        for (const JsonFields& r : f.Objects("rings")) {
+            r.OnlyKnown({"at", "heading"});
+            Plan::Ring ring;
+            ring.at = r.Vector("at");
+            world.InSky(r, "at", ring.at, LevelLoader::kClearance * 0.5f, "a ring");
+            if (r.Has("heading")) ring.heading = F(r.Number("heading"));
+            level.rings.push_back(ring);
+        }
+    }
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(fmt::format("{}: cannot be read", DataDir::DisplayName(file)));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+std::string LevelLoader::FileName(Mode mode) {
+    switch (mode) {
+        case Mode::Flight_Sim: return "flight_sim.json";
+        case Mode::Crash_Sim: return "crash_sim.json";
+        case Mode::Free_Mode: return "free_mode.json";
+    }
+    return "flight_sim.json";
+}
+
+LevelLoader::Result LevelLoader::Parse(std::string_view text, const std::string& fileName, const WorldLayout* world) {
+    try {
+        const Json root = JsonFields::Parse(text, fileName);
+        JsonFields f(root, fileName, "");
+        f.OnlyKnown({"mode", "levels"});
+        auto plan = std::make_shared<LevelPlan>();
+        const std::string mode = f.Choice("mode", kModes);
+        for (std::size_t i = 0; i < kModes.size(); ++i)
+            if (kModes[i] == mode) plan->mode = static_cast<Mode>(i + 1);
+        auto levels = f.Objects("levels");
+        const std::size_t wanted = static_cast<std::size_t>(LevelCount(plan->mode));
+        if (levels.size() != wanted)
+            f.Fail("levels", fmt::format("expected {} level{} for {}, got {}", wanted, wanted == 1 ? "" : "s", mode,
+                                         levels.size()));
+        WorldCheck check(world);
+        const Json& raw = root.at("levels");
+        plan->levels.resize(levels.size());
+        for (std::size_t i = 0; i < levels.size(); ++i) ReadLevel(levels[i], raw[i], check, plan->levels[i]);
+        return {std::move(plan), {}};
+    } catch (const DataError& e) {
+        return {nullptr, e.what()};
+    } catch (const Json::exception& e) {
+        // Every field is checked before it is read, so this would be a slip of ours.
+        return {nullptr, fmt::format("{}: could not be read: {}", fileName, e.what())};
+    }
+}
+
+LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file, const WorldLayout* world) {
+    try {
+        return Parse(ReadText(file), DataDir::DisplayName(file), world);
+    } catch (const DataError& e) {
+        return {nullptr, e.what()};
+    }
+}
+
+std::shared_ptr<const LevelPlan> LevelLoader::Shared(Mode mode) {
+    static std::mutex lock;
+    static std::map<Mode, std::shared_ptr<const LevelPlan>> plans;
+    static std::map<Mode, bool> tried;
+    std::lock_guard<std::mutex> hold(lock);
+    if (tried[mode]) return plans[mode];
+    tried[mode] = true;
+    auto world = WorldBuilder::SharedLayout();
+    if (!world) {
+        Log::Error("levels: no world to place the {} levels in (data/world.json could not be used)", ModeName(mode));
+        return nullptr;
+    }
+    const std::filesystem::path file = DataDir::File("levels/" + FileName(mode));
+    Result r = Load(file, world.get());
+    if (r && r.plan->mode != mode)
+        r = {nullptr, fmt::format("{}: mode: expected \"{}\" (the file of that mode), got \"{}\"",
+                                  DataDir::DisplayName(file), ModeName(mode), ModeName(r.plan->mode))};
+    if (!r) Log::Error("{}", r.error);
+    plans[mode] = r.plan;
+    return r.plan;
+}
+
+}  // namespace sky
