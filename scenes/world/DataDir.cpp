@@ -1,6 +1,10 @@
 #include "scenes/world/DataDir.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace sky {
@@ -60,6 +64,18 @@ std::string DataDir::DisplayName(const std::filesystem::path& file) {
     auto rel = std::filesystem::relative(file, Root(), ec);
     if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) return (std::filesystem::path("data") / rel).string();
     return file.string();
+}
+
+bool DataDir::ReadText(const std::filesystem::path& file, std::string& text, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = fmt::format("{}: cannot be read (set SKYHOP_DATA_DIR to the folder that holds it)", DisplayName(file));
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
 }
 
 }  // namespace sky

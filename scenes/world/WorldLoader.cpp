@@ -3,11 +3,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Log.hpp"
 #include "scenes/world/DataDir.hpp"
@@ -239,16 +237,10 @@ WorldLoader::Result WorldLoader::Parse(std::string_view text, const std::string&
 }
 
 WorldLoader::Result WorldLoader::Load(const std::filesystem::path& file) {
-    std::string name = DataDir::DisplayName(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Result r;
-        r.error = fmt::format("{}: cannot be read (set SKYHOP_DATA_DIR to the folder that holds it)", name);
-        return r;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), name);
+    std::string text;
+    Result r;
+    if (!DataDir::ReadText(file, text, r.error)) return r;
+    return Parse(text, DataDir::DisplayName(file));
 }
 
 std::shared_ptr<const WorldConfig> WorldLoader::Shared() {
