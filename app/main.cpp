@@ -99,7 +99,15 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where the saved game lives (default $XDG_DATA_HOME/skyhop)")
         ->option_text("DIR");
     cli.add_flag("--offline", offline, "Start with no internet connection");
-    auto* demoOpt = cli.add_flag("--demo", demo, "Run the demo headless and print what happened");
+    auto* demoOpt = cli.add_flag("--demo", demo, "The demo pilot flies a level headless and prints the outcome");
+    sky::driver::Demo::Options demoRun;
+    auto* modeOpt = cli.add_option("--mode", demoRun.mode, "With --demo: the game mode, 1 Flight_Sim, 2 Crash_Sim, 3 Free_Mode (default 1)")
+                        ->check(CLI::Range(1, 3))
+                        ->option_text("M");
+    auto* levelOpt = cli.add_option("--level", demoRun.level, "With --demo: the level of that mode (default 1)")
+                         ->check(CLI::Range(1, 10))
+                         ->option_text("N");
+    auto* traceOpt = cli.add_flag("--demo-trace", demoRun.trace, "With --demo: print the pilot's progress as it flies");
     auto* framesOpt = cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber)->option_text("N");
     cli.add_flag("--has-window-build", hasWindowBuild, "Exit 0 when this build can open a window, else 1");
     auto* windowedOpt = cli.add_flag("--windowed", windowed, "Open in a window");
@@ -115,6 +123,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Echo every log line and every script command");
     cli.add_flag("--list-commands", listCommands, "List the automation commands and exit");
     scriptOpt->excludes(demoOpt)->excludes(framesOpt);
+    for (CLI::Option* demoOnly : {modeOpt, levelOpt, traceOpt}) demoOnly->needs(demoOpt);
     demoOpt->excludes(framesOpt);
     for (CLI::Option* windowOnly : {windowedOpt, fullscreenOpt, fpsOpt, vsyncOpt, screenshotOpt})
         windowOnly->excludes(headlessOpt)->excludes(scriptOpt)->excludes(demoOpt);
@@ -186,7 +195,7 @@ int main(int argc, char** argv) {
             driver.echo = verbose;
             status = driver.RunFile(script);
         } else if (demo) {
-            status = sky::driver::Demo::Run(frame, std::cout);
+            status = sky::driver::Demo::Run(frame, std::cout, demoRun);
         } else if (frames >= 0) {
             loop.Frames(frames);
         } else {

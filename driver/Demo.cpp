@@ -2,36 +2,133 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <ostream>
+#include <string>
 
+#include "driver/pilot/Pilot.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/aircraft/AirplaneControl.hpp"
+#include "game/analytics/ByteBrewAnalytics.hpp"
+#include "game/core/Mode.hpp"
+#include "game/core/_PlayerPrefs.hpp"
+#include "game/level/GamePlayManager.hpp"
 
 namespace sky::driver {
+namespace {
 
-int Demo::Run(const std::function<void()>& frame, std::ostream& out, double gameSeconds) {
+constexpr const char* kGameplay = "Gameplay";
+constexpr const char* kFlightTest = "FlightTest";
+// Where the flight test's free flight ends: the other island's airport.
+constexpr const char* kFlightTestRunway = "HarbourAirport";
+// The plane the pilot takes when none is asked for.
+// The sport plane: quick enough for the long routes, nimble enough for the checkpoints.
+constexpr int kDemoPlane = 2;
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+std::string ModeText(int mode) {
+    return mode >= 1 && mode <= 3 ? ModeName(static_cast<Mode>(mode)) : std::to_string(mode);
+}
+
+bool Load(const std::function<void()>& frame, const char* name) {
+    if (SceneManager::BuildIndexOf(name) < 0) return false;
+    SceneManager::LoadScene(name);
+    for (int i = 0; i < 10 && SceneManager::GetActiveScene().name != name; ++i) frame();
+    return SceneManager::GetActiveScene().name == name;
+}
+
+}  // namespace
+
+int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Options& options) {
+    const auto wallStart = Clock::now();
     Engine& engine = Engine::Current();
     LogCapture log;
-    const double start = Time::timeAsDouble;
-    const double realStart = Time::realtimeSinceStartup();
+    const int plane = options.plane > 0 ? options.plane : kDemoPlane;
+
+    // What the menus would have stored on the way to the level: the mode,
+    // the level (opened, as the levels before it would have opened it) and the plane.
+    SettingsStore* store = SettingsStore::TryActive();
+    if (!store) {
+        out << "Demo: no settings store is open, so no level can be chosen\n";
+        return kNoLevel;
+    }
+    _PlayerPrefs::SetMode(options.mode);
+    _PlayerPrefs::SetCurrentLevelNumber(options.mode, options.level);
+    if (_PlayerPrefs::GetOpenLevelNumber(options.mode) < options.level)
+        _PlayerPrefs::SetOpenLevelNumber(options.mode, options.level);
+    _PlayerPrefs::SetPlayer(plane);
+    const int coinsBefore = _PlayerPrefs::GetCoins();
+    const int openBefore = _PlayerPrefs::GetOpenLevelNumber(options.mode);
+    // The start-up scene's analytics reporter, for a run that starts elsewhere.
+    ByteBrewAnalytics::Instance();
+
+    Pilot pilot;
+    if (options.trace) {
+        pilot.log = &out;
+        pilot.traceEvery = 1;
+    }
+    std::string sceneName = kGameplay;
+    if (!Load(frame, kGameplay) || !GamePlayManager::instance || !Entity::FindByType<AirplaneControl>()) {
+        // Until the level scene can be flown, the flight test stands in: a
+        // hop from the home runway to the harbour's.
+        out << "Demo: the Gameplay scene has no level to fly yet; flying the flight test instead\n";
+        if (!Load(frame, kFlightTest) || !Entity::FindByType<AirplaneControl>()) {
+            out << "Demo: no scene with a plane to fly\n";
+            return kNoLevel;
+        }
+        sceneName = kFlightTest;
+        pilot.freeLanding = kFlightTestRunway;
+    }
+    AirplaneControl* flown = Entity::FindByType<AirplaneControl>();
+    const std::string planeName = flown ? flown->entity().name : "?";
+    const double gameStart = Time::timeAsDouble;
+    const bool inLevel = pilot.reader().InLevel();
+
+    MissionReader::Outcome outcome = MissionReader::Outcome::Playing;
+    double crashedAt = -1;
     int frames = 0;
-    // A frozen time scale would hold game time still; real time bounds the run.
-    while (Time::timeAsDouble - start < gameSeconds && Time::realtimeSinceStartup() - realStart < gameSeconds * 10 &&
-           !engine.quitRequested()) {
+    while (!engine.quitRequested()) {
+        pilot.Step();
         frame();
         ++frames;
+        if (inLevel) {
+            outcome = pilot.reader().LevelOutcome();
+        } else if (pilot.freeLandingDone()) {
+            outcome = MissionReader::Outcome::Complete;
+        } else if (pilot.phase() == Pilot::Phase::Crashed) {
+            // A free flight has no failure panel: the wreck is the end.
+            if (crashedAt < 0) crashedAt = Time::timeAsDouble;
+            if (Time::timeAsDouble - crashedAt > 3) outcome = MissionReader::Outcome::Failed;
+        }
+        if (outcome != MissionReader::Outcome::Playing) break;
+        if (Time::timeAsDouble - gameStart > options.gameSecondsLimit || Since(wallStart) > options.wallSecondsLimit) break;
     }
-    const Scene& scene = SceneManager::GetActiveScene();
-    out << fmt::format("Demo: {} frames, {:.1f} s of game time, {:.1f} s of real time\n", frames,
-                       Time::timeAsDouble - start, Time::realtimeSinceStartup() - realStart);
-    out << fmt::format("Scene: {} (build index {}), {} entities\n", scene.name, scene.buildIndex,
-                       engine.entities().size());
+
+    const double gameSeconds = Time::timeAsDouble - gameStart;
+    const int coinsAfter = _PlayerPrefs::GetCoins();
+    const int openAfter = _PlayerPrefs::GetOpenLevelNumber(options.mode);
+    const char* result = outcome == MissionReader::Outcome::Complete ? "complete"
+                         : outcome == MissionReader::Outcome::Failed ? "failed"
+                                                                     : "unfinished";
+    out << fmt::format("Demo: {} level {} in {} with plane {} ({})\n", ModeText(options.mode), options.level,
+                       sceneName, plane, planeName);
+    out << fmt::format("Outcome: {}\n", result);
+    out << fmt::format("Coins: {} -> {} (+{})\n", coinsBefore, coinsAfter, coinsAfter - coinsBefore);
+    out << fmt::format("Open levels: {} -> {}\n", openBefore, openAfter);
+    out << fmt::format("Time: {:.1f} s of game time, {:.2f} s of wall time, {} frames\n", gameSeconds, Since(wallStart),
+                       frames);
     out << fmt::format("Log: {} lines, {} warnings, {} errors{}\n", log.lines().size(), log.Count(LogLevel::Warning),
                        log.Count(LogLevel::Error), engine.quitRequested() ? "; the game asked to quit" : "");
     out.flush();
-    return 0;
+    return outcome == MissionReader::Outcome::Complete ? kComplete : kFailed;
 }
 
 }  // namespace sky::driver

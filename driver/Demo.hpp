@@ -4,12 +4,25 @@
 
 namespace sky::driver {
 
-// The headless demo: runs the loaded scene for a stretch of game time and
-// prints what happened.
+// The headless demo: the pilot flies one level of a mode with the player's
+// own controls and the demo prints the outcome, the coins and the time.
 class Demo {
 public:
-    // `frame` runs one frame of the host's loop. Returns the exit status.
-    static int Run(const std::function<void()>& frame, std::ostream& out, double gameSeconds = 5.0);
+    struct Options {
+        int mode = 1;        // Flight_Sim
+        int level = 1;
+        int plane = 0;       // 0: the pilot's own choice
+        bool trace = false;  // the pilot's progress lines as it flies
+        double gameSecondsLimit = 900;
+        double wallSecondsLimit = 120;
+    };
+
+    static constexpr int kComplete = 0;
+    static constexpr int kFailed = 1;     // the level failed, or did not end in time
+    static constexpr int kNoLevel = 3;    // nothing to fly: no level and no plane
+
+    // `frame` runs one frame of the host's loop. Returns one of the codes above.
+    static int Run(const std::function<void()>& frame, std::ostream& out, const Options& options);
 };
 
 }  // namespace sky::driver

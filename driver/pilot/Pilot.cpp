@@ -1,0 +1,400 @@
+#include "driver/pilot/Pilot.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "engine/core/Entity.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/aircraft/AirplaneControl.hpp"
+
+namespace sky::driver {
+namespace {
+
+using Hold = HudFingers::Hold;
+
+// Tuned on the six planes of data/planes.json; every plane flies the same
+// numbers, scaled by its own top speed and pitch range.
+constexpr float kClearance = 130;        // over the highest ground ahead
+constexpr float kSeaLevel = 12;
+constexpr float kGlide = 6;              // degrees of the final approach
+constexpr float kTurnRate = 25;          // degrees a second with a turn button held (0.5 a physics step)
+constexpr float kInterceptAngle = 35;    // degrees onto the centre line, at a turn radius or more off it
+constexpr float kCourseLead = 2.0f;      // nose ahead of the wanted course by this much of the course error
+constexpr float kMaxSlip = 45;           // degrees between nose and course at most
+constexpr float kTurnDeadband = 0.8f;    // degrees of nose error left to drift
+constexpr float kAltitudeGain = 0.35f;   // climb rate per unit of altitude error
+constexpr float kPathGain = 1.2f;        // nose ahead of the wanted flight path
+constexpr float kClimbLead = 1.5f;       // seconds of climb counted as already flown
+constexpr float kStopSpeed = 1.5f;
+constexpr float kLevelRun = 700;         // units flown level at wheel height before touching down
+constexpr float kGlideLead = 2.0f;       // seconds the glide path is flown ahead
+constexpr float kFlare = 2;              // degrees of the last stretch of the approach
+constexpr float kFlareRun = 1200;        // its length
+constexpr float kLevelHeight = 6;        // over wheel height on the level run
+
+float Wrap(float degrees) {
+    float d = std::fmod(degrees + 180.0f, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d - 180.0f;
+}
+
+float HeadingOf(Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+Vector3 Direction(float heading) {
+    const float h = heading * Mathf::Deg2Rad;
+    return {std::sin(h), 0, std::cos(h)};
+}
+
+float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
+
+}  // namespace
+
+const char* Pilot::PhaseName(Phase p) {
+    switch (p) {
+    case Phase::Waiting: return "waiting";
+    case Phase::Rolling: return "rolling";
+    case Phase::Flying: return "flying";
+    case Phase::Approach: return "approach";
+    case Phase::Rollout: return "rollout";
+    case Phase::Taxi: return "taxi";
+    case Phase::Stopped: return "stopped";
+    case Phase::Crashed: return "crashed";
+    }
+    return "?";
+}
+
+void Pilot::Say(const std::string& line) {
+    if (log) *log << fmt::format("[{:7.2f}] {}\n", Time::time, line);
+}
+
+Goal Pilot::PickGoal() {
+    Goal g = reader_.Current();
+    if (g.kind != Goal::Kind::None || freeLanding.empty()) return g;
+    if (const RunwayView* r = reader_.RunwayNamed(freeLanding)) {
+        g.kind = Goal::Kind::Land;
+        g.point = r->centre;
+        g.halfSize = Vector3{r->width * 0.5f, 1, r->length * 0.5f};
+        g.zoneForward = r->along;
+        g.what = "runway " + r->name;
+    }
+    return g;
+}
+
+void Pilot::Step() {
+    if (!fingers_.Find()) return;
+    // The story panel first, as a player would: its OK shows after a few seconds.
+    if (Entity* ok = reader_.StoryOk(); ok && !okTapped_) {
+        if (fingers_.Tap(ok)) {
+            okTapped_ = true;
+            Say("story read, OK");
+        }
+    }
+
+    AirplaneControl* plane = plane_.get();
+    if (!plane) {
+        plane = Entity::FindByType<AirplaneControl>();
+        plane_ = plane;
+    }
+    if (!plane || !plane->rigBody) {
+        fingers_.LiftAll();
+        return;
+    }
+
+    Sight s;
+    const Transform& t = plane->transform();
+    s.position = t.position();
+    s.velocity = plane->rigBody->velocity();
+    s.forward = t.forward();
+    s.speed = s.velocity.magnitude();
+    s.heading = HeadingOf(s.forward);
+    s.course = Flat(s.velocity).magnitude() > 20 ? HeadingOf(s.velocity) : s.heading;
+    s.pitch = std::asin(Mathf::Clamp(s.forward.y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    s.climb = s.velocity.y;
+
+    if (plane->isCrashed || plane->isSinked) {
+        if (phase_ != Phase::Crashed) Say(plane->isSinked ? "in the water" : "crashed");
+        phase_ = Phase::Crashed;
+        fingers_.LiftAll();
+        return;
+    }
+
+    Goal goal = PickGoal();
+    if (goal.what != goalSaid_) {
+        if (!goal.what.empty()) Say(fmt::format("next: {} at ({:.0f}, {:.0f}, {:.0f})", goal.what, goal.point.x, goal.point.y, goal.point.z));
+        goalSaid_ = goal.what;
+        extending_ = goingAround_ = false;
+    }
+
+    if (rideHeight_ < 0)
+        if (const RunwayView* r = reader_.RunwayNear(s.position); r && r->Covers(s.position, 0))
+            rideHeight_ = std::max(0.5f, s.position.y - r->centre.y);
+
+    if (phase_ == Phase::Rollout || phase_ == Phase::Taxi || phase_ == Phase::Stopped) {
+        AfterTouchDown(*plane, s, goal);
+    } else if (!plane->flying) {
+        if (wasFlying_) {
+            // The airport took the plane down: it rolls on the runway now.
+            Say(fmt::format("touched down at {:.0f} units/s", s.speed));
+            phase_ = Phase::Rollout;
+            AfterTouchDown(*plane, s, goal);
+        } else {
+            OnGround(*plane, s);
+        }
+    } else {
+        wasFlying_ = true;
+        InFlight(*plane, s, goal);
+    }
+    if (traceEvery > 0 && Time::time >= nextTrace_) {
+        nextTrace_ = Time::time + traceEvery;
+        Trace(*plane, s, goal);
+    }
+}
+
+void Pilot::OnGround(AirplaneControl& plane, const Sight& s) {
+    (void)s;
+    phase_ = Phase::Rolling;
+    if (!plane.isEngineTurnedOn && Time::unscaledTime >= nextEngineTap_) {
+        // The switch answers a frame later; a second tap too soon would turn it off again.
+        if (fingers_.TapEngine()) Say("engine on");
+        nextEngineTap_ = Time::unscaledTime + 0.5f;
+    }
+    fingers_.SetHeld(Hold::Brake, false);
+    fingers_.SetHeld(Hold::Land, false);
+    fingers_.SetHeld(Hold::TurnLeft, false);
+    fingers_.SetHeld(Hold::TurnRight, false);
+    fingers_.SetThrottle(1);
+    // Stick pulled back all the run: the plane lifts off once fast enough.
+    fingers_.SetStick({0, -1});
+}
+
+float Pilot::GroundAhead(const Sight& s, float bearing, float upTo) {
+    // Looking ahead costs rays; the way ahead changes slowly.
+    if (Time::frameCount - groundFrame_ < 6 && std::fabs(Wrap(bearing - lastGroundBearing_)) < 5) return groundCache_;
+    groundFrame_ = Time::frameCount;
+    lastGroundBearing_ = bearing;
+    float highest = kSeaLevel;
+    const Vector3 along = Direction(bearing);
+    const Vector3 side{along.z, 0, -along.x};
+    const Vector3 moving = Flat(s.velocity).magnitude() > 20 ? Flat(s.velocity).normalized() : along;
+    static constexpr float kDistances[] = {150, 350, 650, 1000, 1500, 2100, 2800, 3600, 4500};
+    for (float d : kDistances) {
+        if (d > upTo) break;
+        for (Vector3 dir : {along, moving})
+            for (float off : {-120.0f, 0.0f, 120.0f}) {
+                Vector3 at = s.position + dir * d + side * off;
+                RaycastHit hit;
+                if (Physics::Raycast({at.x, 4000, at.z}, Vector3::down(), 4100, hit))
+                    highest = std::max(highest, hit.point.y);
+            }
+    }
+    groundCache_ = highest;
+    return highest;
+}
+
+void Pilot::Steer(AirplaneControl& plane, const Sight& s, float course, float altitude, float climbAhead) {
+    altitudeCommand_ = altitude;
+    // Heading: the nose leads the wanted course, so the sliding velocity
+    // swings round to it; the turn buttons do the turning, held only while
+    // the nose is off.
+    const float courseError = Wrap(course - s.course);
+    const float nose = s.course + Mathf::Clamp(kCourseLead * courseError, -kMaxSlip, kMaxSlip);
+    const float noseError = Wrap(nose - s.heading);
+    const bool canTurn = plane.isTakenOff;
+    const bool right = canTurn && noseError > kTurnDeadband;
+    const bool left = canTurn && noseError < -kTurnDeadband;
+    // Let go of one button before the other goes down: a held button blocks the other.
+    if (!right) fingers_.SetHeld(Hold::TurnRight, false);
+    if (!left) fingers_.SetHeld(Hold::TurnLeft, false);
+    if (right) fingers_.SetHeld(Hold::TurnRight, true);
+    if (left) fingers_.SetHeld(Hold::TurnLeft, true);
+
+    // Altitude: a climb rate from the error, a flight path from the rate,
+    // and the nose a little beyond the path so the velocity follows sooner.
+    const float speed = std::max(s.speed, 30.0f);
+    const float maxAngle = std::max(plane.maxTakeOffAngle, 1.0f);
+    const float maxClimb = speed * std::sin(0.8f * maxAngle * Mathf::Deg2Rad);
+    const float wantedClimb =
+        Mathf::Clamp(climbAhead + kAltitudeGain * (altitude - s.position.y - kClimbLead * (s.climb - climbAhead)),
+                     -maxClimb, maxClimb);
+    const float wantedPath = std::asin(Mathf::Clamp(wantedClimb / speed, -0.9f, 0.9f)) * Mathf::Rad2Deg;
+    const float path = std::asin(Mathf::Clamp(s.climb / speed, -0.9f, 0.9f)) * Mathf::Rad2Deg;
+    const float noseUp = Mathf::Clamp(wantedPath + kPathGain * (wantedPath - path), -maxAngle, maxAngle);
+    // Pulling the stick down raises the nose.
+    fingers_.SetStick({0, -noseUp / maxAngle});
+}
+
+void Pilot::InFlight(AirplaneControl& plane, const Sight& s, const Goal& goal) {
+    if (phase_ != Phase::Approach) phase_ = Phase::Flying;
+    fingers_.SetHeld(Hold::Land, false);
+
+    if (goal.kind == Goal::Kind::Land) {
+        const RunwayView* runway = reader_.RunwayNear(goal.point);
+        if (runway) {
+            Approach(plane, s, goal, *runway);
+            return;
+        }
+    }
+    phase_ = Phase::Flying;
+    fingers_.SetHeld(Hold::Brake, false);
+    fingers_.SetThrottle(1);
+
+    if (goal.kind == Goal::Kind::None) {
+        // Nothing to fly to yet: hold the course, well clear of the ground.
+        Steer(plane, s, s.course, GroundAhead(s, s.course, 3000) + kClearance + 150);
+        return;
+    }
+    const float distance = FlatDistance(goal.point, s.position);
+    float bearing = HeadingOf(Flat(goal.point - s.position));
+    // A goal inside the turning circle cannot be reached by turning: fly
+    // on until there is room, then come back.
+    if (std::fabs(Wrap(bearing - s.course)) > 100 && distance < 1600) extending_ = true;
+    if (extending_ && distance > 2200) extending_ = false;
+    if (extending_) bearing = s.course;
+
+    const bool hit = goal.kind == Goal::Kind::Hit;
+    const float ground = GroundAhead(s, bearing, hit ? std::max(0.0f, distance - 500) : distance + 300);
+    float altitude = goal.point.y;
+    if (hit) altitude = goal.point.y + std::max(0.0f, distance - 400) * std::tan(7 * Mathf::Deg2Rad);
+    altitude = std::max(altitude, ground + kClearance);
+    if (hit && distance < 700) altitude = goal.point.y;
+    Steer(plane, s, bearing, altitude);
+}
+
+void Pilot::Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, const RunwayView& runway) {
+    phase_ = Phase::Approach;
+    const float ride = rideHeight_ > 0 ? rideHeight_ : 2;
+    // The landing direction: the zone's own way when it has one (its
+    // markings face the way to land), else from the nearer end; chosen once.
+    if (approachRunway_ != runway.name) {
+        approachRunway_ = runway.name;
+        if (goal.entity.get()) landingDirection_ = Vector3::Dot(goal.zoneForward, runway.along) >= 0 ? 1.0f : -1.0f;
+        else landingDirection_ = runway.Along(s.position) < 0 ? 1.0f : -1.0f;
+        Say(fmt::format("approach to {} heading {:.0f}", runway.name, HeadingOf(runway.along * landingDirection_)));
+    }
+    const Vector3 u = runway.along * landingDirection_;
+    const Vector3 right{u.z, 0, -u.x};
+    // Touch down where the airport's volume begins, just before the threshold.
+    const Vector3 threshold = runway.centre - u * (runway.length * 0.5f);
+    const Vector3 touch = threshold - u * 40.0f;
+    const float before = Vector3::Dot(Flat(touch - s.position), u);  // distance still to fly
+    const float across = Vector3::Dot(Flat(s.position - touch), right);
+    const float runwayHeading = HeadingOf(u);
+    const float top = runway.centre.y;
+
+    // Past the threshold without touching down (no airport to take the plane
+    // down): over the runway and low enough, settle with the engine off.
+    const bool overRunway = runway.Covers(s.position, -5);
+    const float height = s.position.y - top;
+    if (!stopOrdered_ && overRunway && before < -20 && height < ride + 8 && std::fabs(across) < runway.width * 0.4f) {
+        Say(fmt::format("over the runway at {:.0f} units/s: power off", s.speed));
+        fingers_.LiftAll();
+        // Below half throttle gravity holds the plane on its wheels; then the
+        // engine goes off so nothing pushes it on.
+        fingers_.SetThrottle(0.3f);
+        fingers_.TapEngine();
+        stopOrdered_ = true;
+        phase_ = Phase::Rollout;
+        return;
+    }
+
+    if (before < -runway.length * 0.3f || (before < 600 && std::fabs(across) > 250)) goingAround_ = true;
+    if (goingAround_) {
+        // Round again: out along the approach line, far enough to line up.
+        const Vector3 out = touch - u * 5000.0f;
+        if (FlatDistance(out, s.position) < 900) goingAround_ = false;
+        fingers_.SetHeld(Hold::Brake, false);
+        fingers_.SetThrottle(1);
+        const float ground = GroundAhead(s, HeadingOf(Flat(out - s.position)), 3000);
+        Steer(plane, s, HeadingOf(Flat(out - s.position)), std::max(top + 450, ground + kClearance));
+        return;
+    }
+
+    // On the way in: steer onto the centre line, steeper the farther off it,
+    // and gently enough for this plane's turning circle.
+    const float radius = std::max(200.0f, s.speed / (kTurnRate * Mathf::Deg2Rad));
+    float course = runwayHeading - Mathf::Clamp(kInterceptAngle * across / radius, -kInterceptAngle, kInterceptAngle);
+    // The glide path ends in a level run at wheel height before the runway,
+    // so the plane meets it level; the climb rate and nose take seconds to
+    // answer, so the plane flies the path as it will be a little ahead.
+    // The last stretch is shallow, so the plane does not sink past the level run.
+    const float slope = std::tan(kGlide * Mathf::Deg2Rad), flare = std::tan(kFlare * Mathf::Deg2Rad);
+    const float closing = std::max(0.0f, Vector3::Dot(Flat(s.velocity), u));
+    const float pathAt = std::max(0.0f, before - kLevelRun - kGlideLead * closing);
+    float glide = top + ride + kLevelHeight + std::min(pathAt, kFlareRun) * flare +
+                  std::max(0.0f, pathAt - kFlareRun) * slope;
+    float altitude = glide;
+    // On the glide path the plane sinks as fast as the path falls away ahead of it.
+    float climbAhead = pathAt > kFlareRun ? -closing * slope : (pathAt > 0 ? -closing * flare : 0.0f);
+    if (before > 1500) {
+        const float ground = GroundAhead(s, course, std::min(before - 1200, 4500.0f));
+        altitude = std::max(std::min(glide, top + 700), ground + kClearance);
+        if (altitude != glide) climbAhead = 0;
+    }
+    // The brake works only on the wheels, so the approach is flown at full power.
+    fingers_.SetThrottle(1);
+    Steer(plane, s, course, altitude, climbAhead);
+}
+
+void Pilot::AfterTouchDown(AirplaneControl& plane, const Sight& s, const Goal& goal) {
+    fingers_.SetStick({0, 0});
+    fingers_.SetHeld(Hold::TurnLeft, false);
+    fingers_.SetHeld(Hold::TurnRight, false);
+    if (stopOrdered_) {
+        // Engine off: nothing to do but roll out.
+        if (s.speed < kStopSpeed && phase_ != Phase::Stopped) {
+            phase_ = Phase::Stopped;
+            Say("stopped");
+        }
+    } else {
+        // How far the zone's middle still lies ahead along the runway.
+        const Vector3 dir = Flat(s.forward).normalized();
+        const float ahead = goal.kind == Goal::Kind::Land ? Vector3::Dot(Flat(goal.point - s.position), dir) : 0.0f;
+        const float stopWithin = goal.kind == Goal::Kind::Land ? std::max(10.0f, goal.halfSize.z * 0.5f) : 1e9f;
+        if (phase_ == Phase::Rollout && s.speed < 25 && ahead > stopWithin) {
+            // Stopped short of the zone: landing mode off (a tap on LAND), then roll on slowly.
+            fingers_.SetHeld(Hold::Land, true);
+            phase_ = Phase::Taxi;
+            Say(fmt::format("taxi {:.0f} units to the zone", ahead));
+            return;
+        }
+        if (phase_ == Phase::Taxi) {
+            fingers_.SetHeld(Hold::Land, false);
+            const bool go = ahead > stopWithin;
+            fingers_.SetThrottle(go ? 0.12f : 0.0f);
+            fingers_.SetHeld(Hold::Brake, !go);
+            if (!go && s.speed < kStopSpeed) phase_ = Phase::Stopped;
+            return;
+        }
+        fingers_.SetThrottle(0);
+        fingers_.SetHeld(Hold::Brake, true);
+        if (phase_ == Phase::Rollout && s.speed < kStopSpeed) {
+            phase_ = Phase::Stopped;
+            Say("stopped");
+        }
+    }
+    if (phase_ == Phase::Stopped && !freeDone_ && !reader_.InLevel() && !freeLanding.empty()) {
+        if (const RunwayView* r = reader_.RunwayNamed(freeLanding); r && r->Covers(s.position, 10)) {
+            freeDone_ = true;
+            Say("on the runway of " + r->name);
+        }
+    }
+    (void)plane;
+}
+
+void Pilot::Trace(const AirplaneControl& plane, const Sight& s, const Goal& goal) {
+    Say(fmt::format("{} pos ({:.0f}, {:.0f}, {:.0f}) speed {:.0f} climb {:.0f} hdg {:.0f} crs {:.0f} pitch {:.1f} "
+                    "alt-cmd {:.0f} goal {:.0f} away thr {:.2f}{} {}",
+                    PhaseName(phase_), s.position.x, s.position.y, s.position.z, s.speed, s.climb, s.heading, s.course,
+                    s.pitch, altitudeCommand_, goal.kind == Goal::Kind::None ? 0.0f : FlatDistance(goal.point, s.position),
+                    fingers_.throttle(), fingers_.held(Hold::Brake) ? " brake" : "", plane.DebugInfo()));
+}
+
+}  // namespace sky::driver

@@ -1,0 +1,82 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "driver/pilot/HudFingers.hpp"
+#include "driver/pilot/MissionReader.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/math/Vector3.hpp"
+
+namespace sky {
+class AirplaneControl;
+}
+
+namespace sky::driver {
+
+// The demo pilot: flies the loaded scene's plane with the player's own
+// controls only. It looks at the scene as a player looks at the screen (the
+// plane's place and speed, the radar's marker, the visible checkpoint, the
+// task's zone or target, the runways, the terrain ahead) and answers with
+// fingers on the stick, the throttle and the buttons; it never sets anything
+// on the plane. Call Step once before each frame of the game.
+class Pilot {
+public:
+    enum class Phase { Waiting, Rolling, Flying, Approach, Rollout, Taxi, Stopped, Crashed };
+
+    // Where to land when the scene gives no goal of its own (a free flight):
+    // the name of an airport or the tag of its volume. Empty: just fly.
+    std::string freeLanding;
+    // Progress lines (goal changes, touch-down, stop) go here when set.
+    std::ostream* log = nullptr;
+    // A line with the flight's numbers every this many game seconds (0: none).
+    float traceEvery = 0;
+
+    void Step();
+
+    Phase phase() const { return phase_; }
+    static const char* PhaseName(Phase p);
+    // Stopped on the free-flight runway: nothing more to do.
+    bool freeLandingDone() const { return freeDone_; }
+    MissionReader& reader() { return reader_; }
+
+private:
+    struct Sight {
+        Vector3 position, velocity, forward;
+        float speed = 0, heading = 0, course = 0, pitch = 0, climb = 0;
+    };
+
+    void Say(const std::string& line);
+    Goal PickGoal();
+    void OnGround(AirplaneControl& plane, const Sight& s);
+    void InFlight(AirplaneControl& plane, const Sight& s, const Goal& goal);
+    void Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, const RunwayView& runway);
+    void AfterTouchDown(AirplaneControl& plane, const Sight& s, const Goal& goal);
+    // Nose and stick toward a course over the ground and an altitude.
+    void Steer(AirplaneControl& plane, const Sight& s, float course, float altitude, float climbAhead = 0);
+    // The highest ground (or sea) under the way ahead, `upTo` units along `bearing`.
+    float GroundAhead(const Sight& s, float bearing, float upTo);
+    void Trace(const AirplaneControl& plane, const Sight& s, const Goal& goal);
+
+    HudFingers fingers_;
+    MissionReader reader_;
+    Handle<AirplaneControl> plane_;
+    Phase phase_ = Phase::Waiting;
+    std::string goalSaid_;
+    float nextEngineTap_ = 0;
+    bool okTapped_ = false;
+    bool wasFlying_ = false;
+    bool stopOrdered_ = false;
+    bool freeDone_ = false;
+    bool extending_ = false;
+    bool goingAround_ = false;
+    float rideHeight_ = -1;
+    float groundCache_ = 0;
+    int groundFrame_ = -1000;
+    float lastGroundBearing_ = 0;
+    float nextTrace_ = 0;
+    float landingDirection_ = 0;  // +1 or -1 along the runway, chosen on the first approach
+    std::string approachRunway_;
+    float altitudeCommand_ = 0;
+};
+
+}  // namespace sky::driver
