@@ -22,7 +22,7 @@ using Hold = HudFingers::Hold;
 // numbers, scaled by its own top speed and pitch range.
 constexpr float kClearance = 130;        // over the highest ground ahead
 constexpr float kSeaLevel = 12;
-constexpr float kGlide = 6;              // degrees of the final approach
+constexpr float kGlide = 4;              // degrees of the final approach
 constexpr float kTurnRate = 25;          // degrees a second with a turn button held (0.5 a physics step)
 constexpr float kInterceptAngle = 35;    // degrees onto the centre line, at a turn radius or more off it
 constexpr float kCourseLead = 2.0f;      // nose ahead of the wanted course by this much of the course error
@@ -34,9 +34,10 @@ constexpr float kClimbLead = 1.5f;       // seconds of climb counted as already 
 constexpr float kStopSpeed = 1.5f;
 constexpr float kLevelRun = 700;         // units flown level at wheel height before touching down
 constexpr float kGlideLead = 2.0f;       // seconds the glide path is flown ahead
-constexpr float kFlare = 2;              // degrees of the last stretch of the approach
-constexpr float kFlareRun = 1200;        // its length
-constexpr float kLevelHeight = 6;        // over wheel height on the level run
+constexpr float kFlare = 1.5f;              // degrees of the last stretch of the approach
+constexpr float kFlareRun = 1500;        // its length
+constexpr float kLevelHeight = 12;       // over wheel height on the level run
+constexpr float kAttack = 8;             // degrees of the line down onto a target
 
 float Wrap(float degrees) {
     float d = std::fmod(degrees + 180.0f, 360.0f);
@@ -128,6 +129,13 @@ void Pilot::Step() {
 
     Goal goal = PickGoal();
     if (goal.what != goalSaid_) {
+        if (goal.kind != Goal::Kind::None &&
+            (phase_ == Phase::Rollout || phase_ == Phase::Taxi || phase_ == Phase::Stopped)) {
+            // The level goes on from this runway: take off again.
+            phase_ = Phase::Waiting;
+            wasFlying_ = stopOrdered_ = false;
+            approachRunway_.clear();
+        }
         if (!goal.what.empty()) Say(fmt::format("next: {} at ({:.0f}, {:.0f}, {:.0f})", goal.what, goal.point.x, goal.point.y, goal.point.z));
         goalSaid_ = goal.what;
         extending_ = goingAround_ = false;
@@ -260,12 +268,21 @@ void Pilot::InFlight(AirplaneControl& plane, const Sight& s, const Goal& goal) {
     if (extending_) bearing = s.course;
 
     const bool hit = goal.kind == Goal::Kind::Hit;
-    const float ground = GroundAhead(s, bearing, hit ? std::max(0.0f, distance - 500) : distance + 300);
     float altitude = goal.point.y;
-    if (hit) altitude = goal.point.y + std::max(0.0f, distance - 400) * std::tan(7 * Mathf::Deg2Rad);
-    altitude = std::max(altitude, ground + kClearance);
-    if (hit && distance < 700) altitude = goal.point.y;
-    Steer(plane, s, bearing, altitude);
+    float climbAhead = 0;
+    if (hit) {
+        // Down a straight line onto the target; the ground around it is its own.
+        const float ground = GroundAhead(s, bearing, std::max(0.0f, distance - 1200));
+        const float slope = std::tan(kAttack * Mathf::Deg2Rad);
+        const float lineAt = std::max(0.0f, distance - 150);
+        altitude = goal.point.y + lineAt * slope;
+        const float floor = distance > 1200 ? ground + kClearance : kSeaLevel + 20;
+        if (altitude >= floor && lineAt > 0) climbAhead = -Flat(s.velocity).magnitude() * slope;
+        altitude = std::max(altitude, floor);
+    } else {
+        altitude = std::max(altitude, GroundAhead(s, bearing, distance + 300) + kClearance);
+    }
+    Steer(plane, s, bearing, altitude, climbAhead);
 }
 
 void Pilot::Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, const RunwayView& runway) {
@@ -305,21 +322,27 @@ void Pilot::Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, c
         return;
     }
 
-    if (before < -runway.length * 0.3f || (before < 600 && std::fabs(across) > 250)) goingAround_ = true;
+    const float radius = std::max(200.0f, s.speed / (kTurnRate * Mathf::Deg2Rad));
+    const float headingOff = std::fabs(Wrap(s.course - runwayHeading));
+    // Too close, too far off the line or facing the wrong way to line up in
+    // time: out first, to a point beside the approach line from which one
+    // turn ends on it.
+    if (before < -runway.length * 0.3f || (before < 600 && std::fabs(across) > 150) ||
+        (before < 3 * radius + 1500 && (headingOff > 70 || std::fabs(across) > before * 0.5f)))
+        goingAround_ = true;
     if (goingAround_) {
-        // Round again: out along the approach line, far enough to line up.
-        const Vector3 out = touch - u * 5000.0f;
-        if (FlatDistance(out, s.position) < 900) goingAround_ = false;
-        fingers_.SetHeld(Hold::Brake, false);
+        const float side = across >= 0 ? 1.0f : -1.0f;
+        const Vector3 out = touch - u * (4 * radius + 2500) + right * (side * 2 * radius);
+        if (FlatDistance(out, s.position) < 600) goingAround_ = false;
         fingers_.SetThrottle(1);
-        const float ground = GroundAhead(s, HeadingOf(Flat(out - s.position)), 3000);
-        Steer(plane, s, HeadingOf(Flat(out - s.position)), std::max(top + 450, ground + kClearance));
+        const float toOut = HeadingOf(Flat(out - s.position));
+        const float ground = GroundAhead(s, toOut, std::min(4500.0f, FlatDistance(out, s.position)));
+        Steer(plane, s, toOut, std::max(top + 250, ground + kClearance));
         return;
     }
 
     // On the way in: steer onto the centre line, steeper the farther off it,
     // and gently enough for this plane's turning circle.
-    const float radius = std::max(200.0f, s.speed / (kTurnRate * Mathf::Deg2Rad));
     float course = runwayHeading - Mathf::Clamp(kInterceptAngle * across / radius, -kInterceptAngle, kInterceptAngle);
     // The glide path ends in a level run at wheel height before the runway,
     // so the plane meets it level; the climb rate and nose take seconds to
