@@ -103,3 +103,8 @@ private:
 };
 
 }  // namespace sky
+
+// The member templates above walk the entity tree, so whoever can see a
+// Component can also instantiate them (an optimised build inlines them away
+// elsewhere and would leave a file that includes only this header unlinked).
+#include "engine/core/Entity.hpp"
