@@ -1,0 +1,82 @@
+# The demo pilot flies every level of a mode, one after another in one data
+# folder as one player would: each completion must pay its level's reward,
+# open the next level (checked in the store by a driver script), and take at
+# most 3 s of wall time. Included from tests/e2e/CMakeLists.txt; also the
+# runner of those tests when called with -P.
+#
+#   cmake -DSKYHOP=<program> -DMODE=<1..3> -DLEVELS=<n> -DWORK=<folder> -P Demo.cmake
+
+# Coins paid for completing level N, the same in every mode.
+set(demo_reward_1 1000)
+set(demo_reward_2 1500)
+set(demo_reward_3 1500)
+set(demo_reward_4 2000)
+set(demo_reward_5 2000)
+set(demo_reward_6 2500)
+set(demo_reward_7 2500)
+set(demo_reward_8 3000)
+set(demo_reward_9 4000)
+set(demo_reward_10 5000)
+set(demo_wall_limit 3.0)
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  set(data ${WORK}/data)
+  set(coins 0)
+  set(failures "")
+  foreach(level RANGE 1 ${LEVELS})
+    execute_process(COMMAND ${SKYHOP} --headless --demo --mode ${MODE} --level ${level} --data-dir ${data}
+                    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+    message(STATUS "mode ${MODE} level ${level}:\n${out}${err}")
+    if(NOT out MATCHES "Outcome: complete")
+      string(REGEX MATCH "Outcome: [a-z]+" outcome "${out}")
+      list(APPEND failures "level ${level}: ${outcome} (exit ${rc})")
+      continue()
+    endif()
+    math(EXPR coins "${coins} + ${demo_reward_${level}}")
+    if(NOT out MATCHES "Coins: [0-9]+ -> ${coins} \\(\\+${demo_reward_${level}}\\)")
+      string(REGEX MATCH "Coins: [^\n]*" seen "${out}")
+      list(APPEND failures "level ${level}: paid ${seen}, expected +${demo_reward_${level}}")
+    endif()
+    string(REGEX MATCH "([0-9.]+) s of wall time" wall "${out}")
+    if(CMAKE_MATCH_1 GREATER ${demo_wall_limit})
+      list(APPEND failures "level ${level}: ${CMAKE_MATCH_1} s of wall time, more than ${demo_wall_limit}")
+    endif()
+    # The store after the run, read by the driver as the next run would.
+    if(level LESS 10)
+      math(EXPR open "${level} + 1")
+    else()
+      set(open 10)
+    endif()
+    set(script ${WORK}/store_${level}.txt)
+    file(WRITE ${script} "# After the demo completed level ${level} of mode ${MODE}.\n"
+                         "expect-store Coins ${coins}\n"
+                         "expect-store Level${MODE} ${open}\n")
+    execute_process(COMMAND ${SKYHOP} --headless --data-dir ${data} --script ${script}
+                    OUTPUT_VARIABLE sout ERROR_VARIABLE serr RESULT_VARIABLE src)
+    if(NOT src EQUAL 0)
+      list(APPEND failures "level ${level}: the store is not as expected: ${serr}")
+    endif()
+  endforeach()
+  if(failures)
+    list(JOIN failures "\n  " text)
+    message(FATAL_ERROR "The demo pilot did not complete mode ${MODE} as expected:\n  ${text}")
+  endif()
+  return()
+endif()
+
+foreach(entry "Flight_Sim;1;10" "Crash_Sim;2;10" "Free_Mode;3;1")
+  list(GET entry 0 name)
+  list(GET entry 1 mode)
+  list(GET entry 2 levels)
+  add_test(NAME e2e.demo.${name}
+           COMMAND ${CMAKE_COMMAND} -DSKYHOP=$<TARGET_FILE:skyhop> -DMODE=${mode} -DLEVELS=${levels}
+                   -DWORK=${work}/demo_${name} -P ${CMAKE_CURRENT_LIST_FILE})
+  e2e_env(e2e.demo.${name})
+  # Wall time is part of the check: these run alone.
+  set_tests_properties(e2e.demo.${name} PROPERTIES RUN_SERIAL ON TIMEOUT 900)
+endforeach()
+
+# Plain --demo flies Flight_Sim level 1.
+set_tests_properties(e2e.demo PROPERTIES PASS_REGULAR_EXPRESSION "Demo: Flight_Sim level 1 in Gameplay.*Outcome: complete")
