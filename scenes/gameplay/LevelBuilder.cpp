@@ -154,7 +154,7 @@ Entity* ShipGoal(Entity& task, const Plan::Task& t, const WorldLayout& world) {
     const Vector3 hull = WorldMeshes::BoatHull(WorldConfig::BoatKind::Freighter);
     // Tall enough that a plane meets the hull before it meets the water.
     auto* box = ship->AddComponent<BoxCollider>();
-    box->center = {0, 12, 0};
+    box->center = {0, 22, 0};
     box->size = {hull.y * 2 + 10, 44, hull.x * 2 + 10};
     Draw(*ship, Kit::Get().freighter, WorldBuilder::GroundMaterial());
     auto* route = ship->AddComponent<BoatRoute>();
