@@ -4,7 +4,7 @@
 # most 3 s of wall time. Included from tests/e2e/CMakeLists.txt; also the
 # runner of those tests when called with -P.
 #
-#   cmake -DSKYHOP=<program> -DMODE=<1..3> -DLEVELS=<n> -DWORK=<folder> -P Demo.cmake
+#   cmake -DSKYHOP=<program> -DMODE=<1..3> -DLEVELS=<n> -DWORK=<folder> -DCHECK_WALL=ON|OFF -P Demo.cmake
 
 # Coins paid for completing level N, the same in every mode.
 set(demo_reward_1 1000)
@@ -62,7 +62,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
       list(APPEND failures "level ${level}: paid ${seen}, expected +${demo_reward_${level}}")
     endif()
     string(REGEX MATCH "([0-9.]+) s of wall time" wall "${out}")
-    if(CMAKE_MATCH_1 GREATER ${demo_wall_limit})
+    if(CHECK_WALL AND CMAKE_MATCH_1 GREATER ${demo_wall_limit})
       list(APPEND failures "level ${level}: ${CMAKE_MATCH_1} s of wall time, more than ${demo_wall_limit}")
     endif()
     # The store after the run, read by the driver as the next run would.
@@ -98,8 +98,14 @@ foreach(entry "Flight_Sim;1;10" "Crash_Sim;2;10" "Free_Mode;3;1")
     message(STATUS "e2e.demo.${name}: no level of ${name} can be flown to the end yet; no test")
     continue()
   endif()
+  # The wall-time limit is for the game as it ships, not for debug or sanitizer builds.
+  if(SKYHOP_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(check_wall OFF)
+  else()
+    set(check_wall ON)
+  endif()
   add_test(NAME e2e.demo.${name}
-           COMMAND ${CMAKE_COMMAND} -DSKYHOP=$<TARGET_FILE:skyhop> -DMODE=${mode} -DLEVELS=${levels}
+           COMMAND ${CMAKE_COMMAND} -DSKYHOP=$<TARGET_FILE:skyhop> -DMODE=${mode} -DLEVELS=${levels} -DCHECK_WALL=${check_wall}
                    -DWORK=${work}/demo_${name} -P ${CMAKE_CURRENT_LIST_FILE})
   e2e_env(e2e.demo.${name})
   # Wall time is part of the check: these run alone.
