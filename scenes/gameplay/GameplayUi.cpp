@@ -151,16 +151,18 @@ void BuildHud(Entity& root, GameplayUi& ui) {
     ui.clockBox = Box(*hud, "Clock", {0.5f, 1}, {0, -60}, {260, 96}, kBox);
     ui.clock = Label(*ui.clockBox, "Label", "00:00", 60);
 
-    Entity* task = Box(*hud, "Task", {0.5f, 1}, {0, -160}, {1060, 76}, kBox);
-    Text* taskText = Label(*task, "Label", "", 36);
+    // Narrow enough to pass between the speed meter and the button column; two lines fit.
+    Entity* task = Box(*hud, "Task", {0.5f, 1}, {0, -165}, {1000, 96}, kBox);
+    Text* taskText = Label(*task, "Label", "", 32);
     task->SetActive(false);
     auto* caption = hud->AddComponent<TaskCaption>();
     caption->box = task;
     caption->text = taskText;
 
-    // The tower's background starts hidden: its first fade-in shows it.
-    Entity* tower = Box(*hud, "Tower", {0.5f, 1}, {0, -280}, {1240, 120}, Color{0.05f, 0.2f, 0.14f, 0.85f});
-    ui.towerText = Label(*tower, "Text", "", 36, TextAnchor::MiddleCenter, Color{0.75f, 1, 0.8f, 1});
+    // Low between the turn buttons and the plane, so the sky ahead, where the
+    // next checkpoint shows, stays clear. Its first fade-in shows the background.
+    Entity* tower = Box(*hud, "Tower", {0.5f, 0}, {0, 265}, {1000, 110}, Color{0.05f, 0.2f, 0.14f, 0.85f});
+    ui.towerText = Label(*tower, "Text", "", 34, TextAnchor::MiddleCenter, Color{0.75f, 1, 0.8f, 1});
     tower->SetActive(false);
 
     Entity* radar = Entity::Create("Radar", hud);
