@@ -179,9 +179,8 @@ void BuildGameplay(Scene&) {
     }
 
     // The level HUD shows what the stored level needs.
-    const float clock = playing ? playing->FirstClock() : 0;
-    ui.clockBox->SetActive(clock > 0);
-    ui.clock->text = ClockText(clock);
+    ui.clockBox->SetActive(playing && playing->Timed());
+    ui.clock->text = ClockText(playing ? playing->FirstClock() : 0);
     if (playing) ui.storyTitle->text = fmt::format("LEVEL {}: {}", choice.level, playing->title);
 
     if (chosen) {

@@ -63,6 +63,13 @@ struct LevelPlan {
         std::vector<Ring> rings;
         // The clock shown when the level starts: the level's, else the first task's.
         float FirstClock() const { return clock > 0 ? clock : (tasks.empty() ? 0 : tasks.front().clock); }
+        // Whether any part of the level runs against a clock.
+        bool Timed() const {
+            if (clock > 0) return true;
+            for (const Task& t : tasks)
+                if (t.clock > 0) return true;
+            return false;
+        }
     };
 
     Mode mode = Mode::Flight_Sim;

@@ -117,7 +117,7 @@ TEST(GameplayScene, Build_ActivatesExactlyTheStoredLevelAndPlane) {
                   (*planes)[static_cast<std::size_t>(c.plane - 1)].cameraOffset);
         EXPECT_EQ(ControlTower::Instance, Level::instance->entity().GetComponent<ControlTower>())
             << "the tower of the level that plays";
-        EXPECT_EQ(Shown("Gameplay/Hud/Clock"), plan->Find(c.plays)->FirstClock() > 0);
+        EXPECT_EQ(Shown("Gameplay/Hud/Clock"), plan->Find(c.plays)->Timed());
         EXPECT_TRUE(Shown("Gameplay/Panels/Story"));
         EXPECT_FALSE(Shown("Gameplay/Panels/Story/OK"));
         for (const char* panel : {"LevelComplete", "LastLevelComplete", "LevelFailed", "Pause", "Fade"})
