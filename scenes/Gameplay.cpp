@@ -14,6 +14,7 @@
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
+#include "game/analytics/ByteBrewAnalytics.hpp"
 #include "game/camera/SmoothCameraFollow.hpp"
 #include "game/core/Mode.hpp"
 #include "game/core/SoundController.hpp"
@@ -113,6 +114,11 @@ void BuildGameplay(Scene&) {
     auto plan = LevelLoader::Shared(choice.mode);
     const LevelPlan::Level* playing = plan ? plan->Find(choice.level) : nullptr;
 
+    // The analytics wrapper normally arrives from the start-up scene and keeps
+    // itself across loads; a level opened directly (tests, scripts) gets its
+    // own here, first, so it has named its events before the level reports its
+    // start. A second copy removes itself.
+    Entity::Create("ByteBrewAnalytics")->AddComponent<ByteBrewAnalytics>();
     Entity* root = Entity::Create("Gameplay");
     // The camera first: a plane looks for the main camera's follow component when it wakes.
     Entity* camera = MainCamera(*root);
