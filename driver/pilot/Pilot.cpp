@@ -169,6 +169,13 @@ void Pilot::Step() {
 void Pilot::OnGround(AirplaneControl& plane, const Sight& s) {
     (void)s;
     phase_ = Phase::Rolling;
+    if (plane.landing) {
+        // Touched down at an airport: landing mode keeps the thrust on under
+        // the landing drag, too slow to fly. A tap on LAND (down, then up the
+        // next frame) ends it before the next run, as a player would.
+        fingers_.SetHeld(Hold::Land, !fingers_.held(Hold::Land));
+        return;
+    }
     if (!plane.isEngineTurnedOn && Time::unscaledTime >= nextEngineTap_) {
         // The switch answers a frame later; a second tap too soon would turn it off again.
         if (fingers_.TapEngine()) Say("engine on");

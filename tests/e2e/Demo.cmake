@@ -22,14 +22,11 @@ set(demo_wall_limit 3.0)
 # Levels the pilot cannot fly to the end yet, each with the reason; they are
 # still flown and reported, and one that starts completing says so. Take a
 # level off its list as soon as it completes, so its checks apply again.
-#   Flight_Sim 6, 8, 10, Crash_Sim 4: the second take-off after a landing tips
-#     the plane nose-up on its wheels (rotation is free after touch-down) and
-#     it climbs without reaching take-off speed.
-#   Flight_Sim 7, Crash_Sim 9, Free_Mode 1: after touch-down on the Cliffs
-#     strip the plane pitches up while braking and crashes.
+#   Flight_Sim 7, 10, Crash_Sim 9, Free_Mode 1: after touch-down on the
+#     Cliffs strip the plane pitches up while braking and crashes.
+#   Crash_Sim 4, 8: the dive ends on the ground short of its building or mast.
 #   Crash_Sim 6: the dive onto the moving freighter at sea level ends in the water.
-#   Crash_Sim 8: the dive ends short of its building.
-set(demo_pending_1 6 7 8 10)
+set(demo_pending_1 7 10)
 set(demo_pending_2 4 6 8 9)
 set(demo_pending_3 1)
 
