@@ -14,6 +14,7 @@
 #include "scenes/gameplay/ScreenFade.hpp"
 #include "scenes/gameplay/TaskCaption.hpp"
 #include "scenes/gameplay/TextMirror.hpp"
+#include "scenes/hud/Layout.hpp"
 #include "services/RadarMap.hpp"
 
 namespace sky {
@@ -27,13 +28,6 @@ constexpr Color kGo{0.22f, 0.66f, 0.34f, 1};
 constexpr Color kGold{1, 0.82f, 0.25f, 1};
 constexpr Color kWarn{0.85f, 0.3f, 0.25f, 1};
 
-RectTransform* Place(Entity& e, Vector2 anchor, Vector2 at, Vector2 size) {
-    auto* r = e.AddComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->anchoredPosition = at;
-    r->sizeDelta = size;
-    return r;
-}
 
 Image* Fill(Entity& e, Color color, SpriteShape shape = SpriteShape::RoundedRectangle) {
     auto* img = e.AddComponent<Image>();

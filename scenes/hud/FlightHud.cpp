@@ -13,6 +13,7 @@
 #include "game/aircraft/AirplaneControl.hpp"
 #include "game/aircraft/JoyStick.hpp"
 #include "scenes/hud/HudInput.hpp"
+#include "scenes/hud/Layout.hpp"
 
 namespace sky {
 namespace {
@@ -20,15 +21,6 @@ namespace {
 constexpr Color kPanel{0.08f, 0.12f, 0.18f, 0.55f};
 constexpr Color kLight{1, 1, 1, 0.85f};
 
-// A rectangle placed from a corner of its parent: `anchor` is the corner
-// (0..1 each way) and `at` the offset of its centre from it.
-RectTransform* Place(Entity& e, Vector2 anchor, Vector2 at, Vector2 size) {
-    auto* r = e.AddComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->anchoredPosition = at;
-    r->sizeDelta = size;
-    return r;
-}
 
 Image* Shape(Entity& e, SpriteShape shape, Color color) {
     auto* img = e.AddComponent<Image>();
