@@ -49,39 +49,28 @@ Tween& Tween::AppendLocalRotate(Transform& target, Vector3 eulerDeg, float secon
     return AppendLocalRotate(target, Quaternion::Euler(eulerDeg), seconds, ease);
 }
 
-Tween& Tween::AppendLocalRotate(Transform& target, Quaternion rotation, float seconds, Ease ease) {
+Tween::Step& Tween::AddTransformStep(Kind kind, Transform& target, float seconds, Ease ease) {
     Step s;
-    s.kind = Kind::Rotate;
+    s.kind = kind;
     s.target = &target;
     s.hasTarget = true;
-    s.toQ = rotation.normalized();
     s.length = Seconds(seconds);
     s.ease = ease;
-    Add(std::move(s));
+    return Add(std::move(s));
+}
+
+Tween& Tween::AppendLocalRotate(Transform& target, Quaternion rotation, float seconds, Ease ease) {
+    AddTransformStep(Kind::Rotate, target, seconds, ease).toQ = rotation.normalized();
     return *this;
 }
 
 Tween& Tween::AppendLocalMove(Transform& target, Vector3 position, float seconds, Ease ease) {
-    Step s;
-    s.kind = Kind::Move;
-    s.target = &target;
-    s.hasTarget = true;
-    s.toV = position;
-    s.length = Seconds(seconds);
-    s.ease = ease;
-    Add(std::move(s));
+    AddTransformStep(Kind::Move, target, seconds, ease).toV = position;
     return *this;
 }
 
 Tween& Tween::AppendScale(Transform& target, Vector3 scale, float seconds, Ease ease) {
-    Step s;
-    s.kind = Kind::Scale;
-    s.target = &target;
-    s.hasTarget = true;
-    s.toV = scale;
-    s.length = Seconds(seconds);
-    s.ease = ease;
-    Add(std::move(s));
+    AddTransformStep(Kind::Scale, target, seconds, ease).toV = scale;
     return *this;
 }
 

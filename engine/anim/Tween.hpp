@@ -86,6 +86,8 @@ private:
     };
 
     Step& Add(Step s);
+    // A rotate, move or scale step on `target`, appended; its goal is filled by the caller.
+    Step& AddTransformStep(Kind kind, Transform& target, float seconds, Ease ease);
     // Brings every step the play head crossed, going from p0 to p1, to p1.
     void Sweep(double p0, double p1);
     bool ApplyStep(Step& s, double at);
