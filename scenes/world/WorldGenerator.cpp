@@ -68,6 +68,18 @@ float RunwayLevel(const WorldConfig& c, int island, const WorldConfig::Airport& 
     return std::max(sum / kSamples, c.sea.level + 6);
 }
 
+// The approach beyond each end of a runway: the ground there stays under a
+// surface that starts below the runway and rises gently outwards, so a
+// plane flying a normal final (level over the last stretch, then a shallow
+// glide) never meets a hill top, even on a strip set into high ground.
+constexpr float kApproachLength = 2600;
+constexpr float kApproachLevelRun = 900;   // ground kept under the runway this far out
+constexpr float kApproachDip = 10;         // how far under it
+constexpr float kApproachRise = 0.03f;     // then rising this much per unit outwards
+constexpr float kApproachHalfWidth = 120;  // beyond the runway's own half width at the end...
+constexpr float kApproachSpread = 0.12f;   // ...widening this much per unit outwards
+constexpr float kApproachBlend = 300;      // to the natural ground beside it
+
 void Levelling(const WorldConfig& c, WorldLayout::IslandGrid& g, const WorldLayout::Runway& r) {
     // Flat over every cell the runway touches, then a smooth ramp back to
     // the natural ground.
@@ -79,27 +91,39 @@ void Levelling(const WorldConfig& c, WorldLayout::IslandGrid& g, const WorldLayo
         for (int col = 0; col < g.columns; ++col) {
             float x = g.originX + static_cast<float>(col) * g.cellSize - r.center.x;
             float z = g.originZ + static_cast<float>(row) * g.cellSize - r.center.z;
-            float along = std::fabs(x * d.x + z * d.z) - (r.length * 0.5f + flat);
-            float across = std::fabs(x * d.z - z * d.x) - (r.width * 0.5f + flat);
-            float dist = std::hypot(std::max(0.0f, along), std::max(0.0f, across));
-            if (dist >= ramp) continue;
-            float w = 1 - Smooth(dist / ramp);
             float& h = g.heights[static_cast<std::size_t>(row * g.columns + col)];
-            h += (level - h) * w;
+            float beyond = std::fabs(x * d.x + z * d.z) - r.length * 0.5f;
+            float side = std::fabs(x * d.z - z * d.x);
+            float along = beyond - flat;
+            float across = side - (r.width * 0.5f + flat);
+            float dist = std::hypot(std::max(0.0f, along), std::max(0.0f, across));
+            if (dist < ramp) {
+                float w = 1 - Smooth(dist / ramp);
+                h += (level - h) * w;
+            }
+            // The cut starts past the flat end, so the runway's own ground stays level.
+            if (beyond > flat && beyond < kApproachLength + kApproachBlend) {
+                float ceiling = level - kApproachDip * Smooth((beyond - flat) / ramp) +
+                                std::max(0.0f, beyond - kApproachLevelRun) * kApproachRise;
+                if (h <= ceiling) continue;
+                float halfWidth = r.width * 0.5f + kApproachHalfWidth + beyond * kApproachSpread;
+                float out = std::hypot(std::max(0.0f, side - halfWidth), std::max(0.0f, beyond - kApproachLength));
+                float w = 1 - Smooth(out / kApproachBlend);
+                h -= (h - ceiling) * w;
+            }
         }
 }
 
-// Trees and houses also keep out of the climb-out beyond each end, where a
-// heavy plane is still low.
-constexpr float kClimbOut = 900;
-
+// Trees and houses also keep out of each approach (the climb-out the other
+// way), where a plane is low over the ground.
 bool NearRunway(const WorldLayout& w, float x, float z, float margin) {
     for (const auto& r : w.runways) {
         if (r.Covers(x, z, margin)) return true;
         Vector3 d = r.Direction();
         float dx = x - r.center.x, dz = z - r.center.z;
-        float along = std::fabs(dx * d.x + dz * d.z), across = std::fabs(dx * d.z - dz * d.x);
-        if (along <= r.length * 0.5f + kClimbOut && across <= r.width * 0.5f + margin * 2) return true;
+        float beyond = std::fabs(dx * d.x + dz * d.z) - r.length * 0.5f, across = std::fabs(dx * d.z - dz * d.x);
+        if (beyond <= kApproachLength && across <= r.width * 0.5f + kApproachHalfWidth + beyond * kApproachSpread + margin)
+            return true;
     }
     return false;
 }

@@ -84,6 +84,35 @@ TEST(WorldGenerator, Generate_LevelsTheGroundUnderEveryRunwayAboveTheSea) {
     EXPECT_TRUE(tags.count("Airport2")) << "levels land at the airport tagged Airport2";
 }
 
+TEST(WorldGenerator, Generate_KeepsEveryApproachUnderTheRunwayNearItAndUnderAShallowSlopeFarther) {
+    // A strip set into high ground had hill tops on its final, under the
+    // path a plane flies level just before the runway.
+    auto config = GameWorld();
+    ASSERT_TRUE(config);
+    WorldLayout w = WorldGenerator::Generate(*config);
+    for (const auto& r : w.runways) {
+        const float level = r.center.y - WorldGenerator::kRunwayLift;
+        Vector3 d = r.Direction(), side{d.z, 0, -d.x};
+        for (float end : {-1.0f, 1.0f})
+            for (float beyond = 50; beyond <= 2500; beyond += 50)
+                for (float across : {-1.0f, 0.0f, 1.0f}) {
+                    Vector3 p = r.center + d * (end * (r.length * 0.5f + beyond)) + side * (across * r.width * 0.5f);
+                    // Within the level run the ground stays under the runway; beyond it rises no faster than 1 in 25.
+                    float ceiling = level + (beyond <= 900 ? 0.0f : (beyond - 900) * 0.04f);
+                    EXPECT_LE(w.GroundHeight(p.x, p.z), ceiling)
+                        << r.name << " end " << end << ", " << beyond << " out, " << across << " across";
+                }
+        // Trees stand clear of the approach too.
+        for (const auto& t : w.trees) {
+            Vector3 off = t.position - r.center;
+            float beyond = std::fabs(Vector3::Dot(off, d)) - r.length * 0.5f;
+            if (beyond > 0 && beyond < 2500) {
+                EXPECT_GT(std::fabs(Vector3::Dot(off, side)), r.width * 0.5f + 100) << r.name;
+            }
+        }
+    }
+}
+
 TEST(WorldGenerator, Generate_KeepsTreesAndHousesOffRunwaysAndOutOfTheSea) {
     auto config = GameWorld();
     ASSERT_TRUE(config);
