@@ -21,6 +21,7 @@ using Hold = HudFingers::Hold;
 // Tuned on the six planes of data/planes.json; every plane flies the same
 // numbers, scaled by its own top speed and pitch range.
 constexpr float kClearance = 130;        // over the highest ground ahead
+constexpr float kApproachClearance = 40; // over it near an airport, whose approaches are clear
 constexpr float kSeaLevel = 12;
 constexpr float kGlide = 4;              // degrees of the final approach
 constexpr float kTurnRate = 25;          // degrees a second with a turn button held (0.5 a physics step)
@@ -28,6 +29,7 @@ constexpr float kInterceptAngle = 35;    // degrees onto the centre line, at a t
 constexpr float kCourseLead = 2.0f;      // nose ahead of the wanted course by this much of the course error
 constexpr float kMaxSlip = 45;           // degrees between nose and course at most
 constexpr float kTurnDeadband = 0.8f;    // degrees of nose error left to drift
+constexpr float kYawCarry = 1.0f;        // seconds of the present swing still to come
 constexpr float kAltitudeGain = 0.35f;   // climb rate per unit of altitude error
 constexpr float kPathGain = 1.2f;        // nose ahead of the wanted flight path
 constexpr float kClimbLead = 1.5f;       // seconds of climb counted as already flown
@@ -37,6 +39,8 @@ constexpr float kGlideLead = 2.0f;       // seconds the glide path is flown ahea
 constexpr float kFlare = 1.5f;              // degrees of the last stretch of the approach
 constexpr float kFlareRun = 1500;        // its length
 constexpr float kLevelHeight = 12;       // over wheel height on the level run
+constexpr float kFloatHeight = 2.5f;     // wheels this far over the runway after touch-down: floating
+constexpr float kFloatWait = 0.6f;       // seconds of it before LAND is tapped
 constexpr float kAttack = 8;             // degrees of the line down onto a target
 
 float Wrap(float degrees) {
@@ -119,6 +123,14 @@ void Pilot::Step() {
     s.course = Flat(s.velocity).magnitude() > 20 ? HeadingOf(s.velocity) : s.heading;
     s.pitch = std::asin(Mathf::Clamp(s.forward.y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     s.climb = s.velocity.y;
+    // How fast the nose swings, seen over the last frames.
+    if (lastHeadingTime_ >= 0 && Time::time > lastHeadingTime_) {
+        const float rate = Wrap(s.heading - lastHeading_) / (Time::time - lastHeadingTime_);
+        yawRate_ += (rate - yawRate_) * 0.3f;
+    }
+    lastHeading_ = s.heading;
+    lastHeadingTime_ = Time::time;
+    s.yawRate = yawRate_;
 
     if (plane->isCrashed || plane->isSinked) {
         if (phase_ != Phase::Crashed) Say(plane->isSinked ? "in the water" : "crashed");
@@ -134,11 +146,12 @@ void Pilot::Step() {
             // The level goes on from this runway: take off again.
             phase_ = Phase::Waiting;
             wasFlying_ = stopOrdered_ = false;
+            floatTaps_ = 0;
             approachRunway_.clear();
         }
         if (!goal.what.empty()) Say(fmt::format("next: {} at ({:.0f}, {:.0f}, {:.0f})", goal.what, goal.point.x, goal.point.y, goal.point.z));
         goalSaid_ = goal.what;
-        extending_ = goingAround_ = false;
+        extending_ = goingAround_ = missedApproach_ = false;
     }
 
     if (rideHeight_ < 0)
@@ -221,7 +234,9 @@ void Pilot::Steer(AirplaneControl& plane, const Sight& s, float course, float al
     // the nose is off.
     const float courseError = Wrap(course - s.course);
     const float nose = s.course + Mathf::Clamp(kCourseLead * courseError, -kMaxSlip, kMaxSlip);
-    const float noseError = Wrap(nose - s.heading);
+    // A turn builds up and dies away over about a second after a button
+    // changes, so the nose is judged where that swing will carry it.
+    const float noseError = Wrap(nose - (s.heading + s.yawRate * kYawCarry));
     const bool canTurn = plane.isTakenOff;
     const bool right = canTurn && noseError > kTurnDeadband;
     const bool left = canTurn && noseError < -kTurnDeadband;
@@ -334,9 +349,26 @@ void Pilot::Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, c
     // Too close, too far off the line or facing the wrong way to line up in
     // time: out first, to a point beside the approach line from which one
     // turn ends on it.
-    if (before < -runway.length * 0.3f || (before < 600 && std::fabs(across) > 150) ||
-        (before < 3 * radius + 1500 && (headingOff > 70 || std::fabs(across) > before * 0.5f)))
+    if (!goingAround_ && (before < -runway.length * 0.3f || (before < 600 && std::fabs(across) > 150) ||
+                          (before < 3 * radius + 1500 && before > 300 &&
+                           (headingOff > 70 || std::fabs(across) > before * 0.5f)))) {
         goingAround_ = true;
+        // Close in, the way out is straight on and up over the runway, whose
+        // approaches are clear at both ends: a turn low down meets the hills,
+        // and a climb into the airport's volume touches the plane down nose-up.
+        missedApproach_ = before > -runway.length && before < 2500;
+        Say(missedApproach_ ? "going round: straight on over the runway" : "going round");
+    }
+    if (goingAround_ && missedApproach_) {
+        if (before < -(runway.length + 1500) || height > 400) {
+            missedApproach_ = false;
+        } else {
+            fingers_.SetThrottle(1);
+            const float ground = GroundAhead(s, runwayHeading, 2000);
+            Steer(plane, s, runwayHeading, std::max(top + 250, ground + kClearance));
+            return;
+        }
+    }
     if (goingAround_) {
         const float side = across >= 0 ? 1.0f : -1.0f;
         const Vector3 out = touch - u * (4 * radius + 2500) + right * (side * 2 * radius);
@@ -364,8 +396,11 @@ void Pilot::Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, c
     // On the glide path the plane sinks as fast as the path falls away ahead of it.
     float climbAhead = pathAt > kFlareRun ? -closing * slope : (pathAt > 0 ? -closing * flare : 0.0f);
     if (before > 1500) {
+        // Nearer in the approach is kept clear of hills, so the margin over
+        // the ground shrinks there and the glide path is not held up high.
         const float ground = GroundAhead(s, course, std::min(before - 1200, 4500.0f));
-        altitude = std::max(std::min(glide, top + 700), ground + kClearance);
+        const float margin = Mathf::Lerp(kApproachClearance, kClearance, (before - 1500) / 3000);
+        altitude = std::max(std::min(glide, top + 700), ground + margin);
         if (altitude != glide) climbAhead = 0;
     }
     // The brake works only on the wheels, so the approach is flown at full power.
@@ -405,6 +440,30 @@ void Pilot::AfterTouchDown(AirplaneControl& plane, const Sight& s, const Goal& g
         }
         fingers_.SetThrottle(0);
         fingers_.SetHeld(Hold::Brake, true);
+        // Touched down nose-up, landing mode's thrust can hold the plane just
+        // off the runway, where the brake does nothing: a tap on LAND ends
+        // landing mode, the thrust dies away and the plane settles.
+        const RunwayView* runway = reader_.RunwayNear(s.position);
+        const float ride = rideHeight_ > 0 ? rideHeight_ : 2;
+        const bool floating = runway && runway->Covers(s.position, 0) && s.climb > -1 &&
+                              s.position.y - runway->centre.y - ride > kFloatHeight;
+        if (!floating) {
+            floatingSince_ = -1;
+        } else if (floatingSince_ < 0) {
+            floatingSince_ = Time::time;
+        } else if (Time::time - floatingSince_ > kFloatWait && floatTaps_ < 3) {
+            Say(fmt::format("floating {:.0f} over the runway: LAND tapped to end landing mode",
+                            s.position.y - runway->centre.y - ride));
+            fingers_.SetHeld(Hold::Land, true);
+            ++floatTaps_;
+            floatingSince_ = -1;
+            releaseLand_ = true;
+            return;
+        }
+        if (releaseLand_) {
+            fingers_.SetHeld(Hold::Land, false);
+            releaseLand_ = false;
+        }
         if (phase_ == Phase::Rollout && s.speed < kStopSpeed) {
             phase_ = Phase::Stopped;
             Say("stopped");

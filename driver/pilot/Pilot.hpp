@@ -43,6 +43,7 @@ private:
     struct Sight {
         Vector3 position, velocity, forward;
         float speed = 0, heading = 0, course = 0, pitch = 0, climb = 0;
+        float yawRate = 0;  // degrees a second the nose is turning
     };
 
     void Say(const std::string& line);
@@ -69,6 +70,7 @@ private:
     bool freeDone_ = false;
     bool extending_ = false;
     bool goingAround_ = false;
+    bool missedApproach_ = false;  // going round straight ahead over the runway first
     float rideHeight_ = -1;
     float groundCache_ = 0;
     int groundFrame_ = -1000;
@@ -77,6 +79,10 @@ private:
     float landingDirection_ = 0;  // +1 or -1 along the runway, chosen on the first approach
     std::string approachRunway_;
     float altitudeCommand_ = 0;
+    float floatingSince_ = -1;  // game time the plane was first seen floating over the runway after touch-down
+    int floatTaps_ = 0;
+    bool releaseLand_ = false;
+    float lastHeading_ = 0, lastHeadingTime_ = -1, yawRate_ = 0;
 };
 
 }  // namespace sky::driver

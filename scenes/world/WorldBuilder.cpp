@@ -156,13 +156,15 @@ void BuildAirports(const WorldLayout& w, Entity& root) {
         Solid(*runway, {0, -2, 0}, {r.width, 4, r.length});
         Draw(*runway, std::make_shared<Mesh>(WorldMeshes::Runway(r.length, r.width)), WorldBuilder::GroundMaterial());
 
-        // Low enough that a plane passing over at height is not asked to land.
+        // Entering it touches the plane down wherever it is, so it reaches
+        // only a little above the height of a plane about to settle: one
+        // going round low over the runway is not dropped from high up.
         Entity* volume = Entity::Create("Volume", a);
         volume->tag = r.tag;
         auto* box = volume->AddComponent<BoxCollider>();
         box->isTrigger = true;
-        box->center = {0, 25, 0};
-        box->size = {r.width + 60, 60, r.length + 100};
+        box->center = {0, 11, 0};
+        box->size = {r.width + 60, 30, r.length + 100};
 
         Entity* start = Entity::Create("Start", a);
         start->transform().SetLocalPosition({0, 0, -(r.length * 0.5f - 80)});
