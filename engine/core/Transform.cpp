@@ -51,11 +51,13 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetPosition(Vector3 p) {
     Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
+    ++moves;
 }
 
 void Transform::SetRotation(Quaternion q) {
     Transform* par = parent();
     localRotation_ = (par ? Quaternion::Inverse(par->rotation()) * q : q).normalized();
+    ++moves;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {

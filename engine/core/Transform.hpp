@@ -11,12 +11,26 @@ enum class Space { Self, World };
 // values are derived from the parent chain on request.
 class Transform final : public Component {
 public:
+    // Goes up on every change of any transform's place, turn, size or parent
+    // (world poses follow from those), so a cache of world poses can tell
+    // whether anything may have moved since it was filled.
+    static inline unsigned long long moves = 0;
+
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++moves;
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        ++moves;
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++moves;
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/detail/WorldImpl.hpp"
 
 namespace sky::detail {
@@ -51,7 +52,9 @@ btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool 
 }
 
 void WorldImpl::PrepareQuery() {
-    PollColliders();
+    // Reading every collider's pose costs far more than a ray; edited
+    // shapes are still looked for every time.
+    PollColliders(Transform::moves != polledMoves);
     FlushStructure();
     SyncFromTransforms(true);
 }

@@ -21,7 +21,8 @@ void WorldImpl::Step(float dt) {
     DispatchStep();
 }
 
-void WorldImpl::PollColliders() {
+void WorldImpl::PollColliders(bool poses) {
+    if (poses) polledMoves = Transform::moves;
     for (auto& rp : colliders) {
         ColliderRecord& r = *rp;
         if (r.role == Role::Pending || r.rebuild) continue;
@@ -30,7 +31,7 @@ void WorldImpl::PollColliders() {
             structureDirty = true;
             continue;  // the structure pass places it afresh
         }
-        if (r.role == Role::Static || (r.role == Role::Trigger && !r.body)) {
+        if (poses && (r.role == Role::Static || (r.role == Role::Trigger && !r.body))) {
             const Transform& t = *r.transform;
             Vector3 p = t.position();
             Quaternion q = t.rotation();

@@ -52,6 +52,16 @@ TEST(Physics, QueriesSeeMovesAndNewCollidersAtOnce) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+    // Rays in a row read the poses once; a move between them still shows,
+    // whether of the collider's own entity or of a parent.
+    lane.wall->transform().SetLocalPosition({30, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+    Entity* rail = w.Create("Rail");
+    lane.wall->entity().SetParent(rail);
+    rail->transform().SetPosition({-10, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
     lane.wall->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100));
 }
