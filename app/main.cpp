@@ -25,6 +25,11 @@ constexpr int kScreenshotFrames = 30;
 
 struct WindowRun {
     std::string dataDir, startScene, screenshot;
+    // The demo pilot flying in the window at normal speed, with pictures of
+    // its moments in `shots` when set.
+    bool demo = false;
+    sky::driver::Demo::Options demoRun;
+    std::string shots;
     bool offline = false, windowed = false, fullscreen = false, noVsync = false;
     int fps = 60;
     int frames = -1;
@@ -54,7 +59,18 @@ int RunWindow(const WindowRun& run) {
         return kUsageError;
     }
     int status = 0;
-    if (!run.screenshot.empty()) {
+    if (run.demo) {
+        sky::driver::Demo::Options demoRun = run.demoRun;
+        // Watching takes as long as the flight does.
+        demoRun.wallSecondsLimit = demoRun.gameSecondsLimit + 60;
+        if (!run.shots.empty())
+            demoRun.moment = [&](const std::string& what) {
+                const std::filesystem::path file = std::filesystem::path(run.shots) / (what + ".png");
+                loop.RequestScreenshot(file);
+                std::cout << "Screenshot " << file.string() << "\n";
+            };
+        status = sky::driver::Demo::Run([&loop] { loop.Frame(); }, std::cout, demoRun);
+    } else if (!run.screenshot.empty()) {
         const int frames = run.frames >= 1 ? run.frames : (run.frames == 0 ? 1 : kScreenshotFrames);
         loop.Frames(frames - 1);
         loop.RequestScreenshot(run.screenshot);
@@ -82,8 +98,8 @@ int RunWindow(const WindowRun& run) {
 int main(int argc, char** argv) {
     CLI::App cli{"Skyhop: an arcade airplane game.", "skyhop"};
     bool headless = false, demo = false, offline = false, hasWindowBuild = false;
-    bool windowed = false, fullscreen = false, verbose = false, listCommands = false, noVsync = false;
-    std::string script, startScene = "Startup", screenshot;
+    bool windowed = false, fullscreen = false, verbose = false, listCommands = false, noVsync = false, watch = false;
+    std::string script, startScene = "Startup", screenshot, shots;
     std::string dataDir;
     double frameTime = 1.0 / 60.0;
     int frames = -1, fps = 60;
@@ -108,6 +124,11 @@ int main(int argc, char** argv) {
                          ->check(CLI::Range(1, 10))
                          ->option_text("N");
     auto* traceOpt = cli.add_flag("--demo-trace", demoRun.trace, "With --demo: print the pilot's progress as it flies");
+    auto* watchOpt = cli.add_flag("--watch", watch, "With --demo: fly it in the window at normal speed");
+    auto* shotsOpt = cli.add_option("--shots", shots,
+                                    "With --watch: write DIR/crash.png a second after a crash and DIR/outcome.png a "
+                                    "second after the outcome panel shows")
+                         ->option_text("DIR");
     auto* framesOpt = cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber)->option_text("N");
     cli.add_flag("--has-window-build", hasWindowBuild, "Exit 0 when this build can open a window, else 1");
     auto* windowedOpt = cli.add_flag("--windowed", windowed, "Open in a window");
@@ -123,7 +144,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Echo every log line and every script command");
     cli.add_flag("--list-commands", listCommands, "List the automation commands and exit");
     scriptOpt->excludes(demoOpt)->excludes(framesOpt);
-    for (CLI::Option* demoOnly : {modeOpt, levelOpt, traceOpt}) demoOnly->needs(demoOpt);
+    for (CLI::Option* demoOnly : {modeOpt, levelOpt, traceOpt, watchOpt}) demoOnly->needs(demoOpt);
+    shotsOpt->needs(watchOpt);
+    watchOpt->excludes(headlessOpt);
     demoOpt->excludes(framesOpt);
     for (CLI::Option* windowOnly : {windowedOpt, fullscreenOpt, fpsOpt, vsyncOpt, screenshotOpt})
         windowOnly->excludes(headlessOpt)->excludes(scriptOpt)->excludes(demoOpt);
@@ -149,7 +172,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Scripts and the demo are automation: they always run on the simulated clock.
-    const bool wantWindow = !headless && script.empty() && !demo;
+    const bool wantWindow = (!headless && script.empty() && !demo) || watch;
 #if !SKYHOP_HAS_WINDOW
     if (!screenshot.empty()) {
         std::cerr << "skyhop: this build has no window, and --screenshot needs one\n";
@@ -164,7 +187,7 @@ int main(int argc, char** argv) {
 
 #if SKYHOP_HAS_WINDOW
     if (wantWindow) {
-        WindowRun run{dataDir, startScene, screenshot, offline, windowed, fullscreen, noVsync, fps, frames};
+        WindowRun run{dataDir, startScene, screenshot, watch, demoRun, shots, offline, windowed, fullscreen, noVsync, fps, frames};
         int status = RunWindow(run);
         sky::Log::CloseFile();
         return status;

@@ -93,12 +93,23 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
     const bool inLevel = pilot.reader().InLevel();
 
     MissionReader::Outcome outcome = MissionReader::Outcome::Playing;
-    double crashedAt = -1;
+    double crashedAt = -1, crashSeen = -1, outcomeSeen = -1;
+    bool crashTold = false;
     int frames = 0;
     while (!engine.quitRequested()) {
         pilot.Step();
         frame();
         ++frames;
+        if (options.moment) {
+            if (pilot.phase() == Pilot::Phase::Crashed && crashSeen < 0) crashSeen = Time::unscaledTimeAsDouble;
+            if (crashSeen >= 0 && !crashTold && Time::unscaledTimeAsDouble - crashSeen >= 1) {
+                options.moment("crash");
+                crashTold = true;
+                pilot.Step();
+                frame();
+                ++frames;
+            }
+        }
         if (inLevel) {
             outcome = pilot.reader().LevelOutcome();
         } else if (pilot.freeLandingDone()) {
@@ -108,7 +119,20 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
             if (crashedAt < 0) crashedAt = Time::timeAsDouble;
             if (Time::timeAsDouble - crashedAt > 3) outcome = MissionReader::Outcome::Failed;
         }
-        if (outcome != MissionReader::Outcome::Playing) break;
+        if (outcome != MissionReader::Outcome::Playing) {
+            if (!options.moment) break;
+            // Watched: the panel is shown for a second, then pictured (the
+            // panel may stop the game's clock, so the second is a real one).
+            if (outcomeSeen < 0) outcomeSeen = Time::unscaledTimeAsDouble;
+            if (Time::unscaledTimeAsDouble - outcomeSeen >= 1 || Since(wallStart) > options.wallSecondsLimit) {
+                options.moment("outcome");
+                pilot.Step();
+                frame();
+                ++frames;
+                break;
+            }
+            continue;
+        }
         if (Time::timeAsDouble - gameStart > options.gameSecondsLimit || Since(wallStart) > options.wallSecondsLimit) break;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace sky::driver {
 
@@ -15,6 +16,11 @@ public:
         bool trace = false;  // the pilot's progress lines as it flies
         double gameSecondsLimit = 900;
         double wallSecondsLimit = 120;
+        // Told of the moments worth a picture: "crash", a second after the
+        // plane crashed, and "outcome", a second after an outcome panel
+        // showed. The run goes on for one more frame after each, so a
+        // screenshot asked for then is drawn.
+        std::function<void(const std::string&)> moment;
     };
 
     static constexpr int kComplete = 0;
