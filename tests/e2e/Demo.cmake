@@ -24,10 +24,8 @@ set(demo_wall_limit 3.0)
 # level off its list as soon as it completes, so its checks apply again.
 #   Flight_Sim 7, 10, Crash_Sim 9, Free_Mode 1: after touch-down on the
 #     Cliffs strip the plane pitches up while braking and crashes.
-#   Crash_Sim 4, 8: the dive ends on the ground short of its building or mast.
-#   Crash_Sim 6: the dive onto the moving freighter at sea level ends in the water.
 set(demo_pending_1 7 10)
-set(demo_pending_2 4 6 8 9)
+set(demo_pending_2 9)
 set(demo_pending_3 1)
 
 if(CMAKE_SCRIPT_MODE_FILE)
