@@ -311,7 +311,7 @@ void Pilot::InFlight(AirplaneControl& plane, const Sight& s, const Goal& goal) {
 void Pilot::Dive(AirplaneControl& plane, const Sight& s, const Goal& goal, float distance, float bearing) {
     // The run onto a target has to end lined up: a thin mast leaves no room
     // for a turn at the end. When a turn from here would pass beside the
-    // target, fly on until one from farther out lines up early, then come back.
+    // target, swing out until a turn from there lines up early, then come round.
     if (Time::time >= nextPursuit_) {
         nextPursuit_ = Time::time + 0.1f;
         pursuit_ = PredictPursuit(plane, s, goal.point);
