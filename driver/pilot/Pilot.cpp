@@ -42,6 +42,20 @@ constexpr float kLevelHeight = 12;       // over wheel height on the level run
 constexpr float kFloatHeight = 2.5f;     // wheels this far over the runway after touch-down: floating
 constexpr float kFloatWait = 0.6f;       // seconds of it before LAND is tapped
 constexpr float kAttack = 8;             // degrees of the line down onto a target
+constexpr float kLevelOff = 150;         // the line meets the target's middle this far short of it
+constexpr float kRoundRun = 1000;        // the last stretch of the line down, in which it bends level
+constexpr float kDiveLead = 2.0f;        // seconds the line down is flown ahead
+constexpr float kDiveClearance = 40;     // over the ground between plane and target, trees included
+constexpr float kClearStep = 100;        // between looks at that ground
+constexpr float kOwnGround = 100;        // past the line's end the ground is the target's own
+constexpr float kHitMargin = 6;          // about half the span of the small planes: a pass this close beside a target still hits
+constexpr float kFinalRun = 400;         // lined up at least this far out after a turn onto a target
+constexpr float kExtendAtMost = 4500;    // out no farther than this, whatever the turn back looks like
+constexpr float kTurnAway = 60;          // degrees turned away from a target before coming round onto it
+constexpr float kLinedUp = 2;            // degrees off the target that count as lined up
+constexpr float kYawBuildUp = 1.0f;      // seconds a turn button takes to swing the nose at full rate
+constexpr float kSlideTime = 2.2f;       // seconds the velocity takes to follow the nose, when the plane does not say
+constexpr float kCruise = 0.96f;         // of its top speed a plane flies level at full throttle
 
 float Wrap(float degrees) {
     float d = std::fmod(degrees + 180.0f, 360.0f);
@@ -131,6 +145,17 @@ void Pilot::Step() {
     lastHeading_ = s.heading;
     lastHeadingTime_ = Time::time;
     s.yawRate = yawRate_;
+    // How fast the nose swings, as a player sees it: over a tenth of a
+    // second, since a frame may hold no physics step or two.
+    if (yawSeenAt_ < 0 || Time::time - yawSeenAt_ > 0.5f) {
+        yawSeenAt_ = Time::time;
+        yawSeenHeading_ = s.heading;
+        swingRate_ = 0;
+    } else if (Time::time - yawSeenAt_ >= 0.1f) {
+        swingRate_ = Wrap(s.heading - yawSeenHeading_) / (Time::time - yawSeenAt_);
+        yawSeenAt_ = Time::time;
+        yawSeenHeading_ = s.heading;
+    }
 
     if (plane->isCrashed || plane->isSinked) {
         if (phase_ != Phase::Crashed) Say(plane->isSinked ? "in the water" : "crashed");
@@ -152,6 +177,8 @@ void Pilot::Step() {
         if (!goal.what.empty()) Say(fmt::format("next: {} at ({:.0f}, {:.0f}, {:.0f})", goal.what, goal.point.x, goal.point.y, goal.point.z));
         goalSaid_ = goal.what;
         extending_ = goingAround_ = missedApproach_ = false;
+        nextPursuit_ = 0;
+        lineSlope_ = -1;
     }
 
     if (rideHeight_ < 0)
@@ -283,28 +310,144 @@ void Pilot::InFlight(AirplaneControl& plane, const Sight& s, const Goal& goal) {
     }
     const float distance = FlatDistance(goal.point, s.position);
     float bearing = HeadingOf(Flat(goal.point - s.position));
+    if (goal.kind == Goal::Kind::Hit) {
+        Dive(plane, s, goal, distance, bearing);
+        return;
+    }
     // A goal inside the turning circle cannot be reached by turning: fly
     // on until there is room, then come back.
     if (std::fabs(Wrap(bearing - s.course)) > 100 && distance < 1600) extending_ = true;
     if (extending_ && distance > 2200) extending_ = false;
     if (extending_) bearing = s.course;
+    const float altitude = std::max(goal.point.y, GroundAhead(s, bearing, distance + 300) + kClearance);
+    Steer(plane, s, bearing, altitude);
+}
 
-    const bool hit = goal.kind == Goal::Kind::Hit;
-    float altitude = goal.point.y;
-    float climbAhead = 0;
-    if (hit) {
-        // Down a straight line onto the target; the ground around it is its own.
-        const float ground = GroundAhead(s, bearing, std::max(0.0f, distance - 1200));
-        const float slope = std::tan(kAttack * Mathf::Deg2Rad);
-        const float lineAt = std::max(0.0f, distance - 150);
-        altitude = goal.point.y + lineAt * slope;
-        const float floor = distance > 1200 ? ground + kClearance : kSeaLevel + 20;
-        if (altitude >= floor && lineAt > 0) climbAhead = -Flat(s.velocity).magnitude() * slope;
-        altitude = std::max(altitude, floor);
-    } else {
-        altitude = std::max(altitude, GroundAhead(s, bearing, distance + 300) + kClearance);
+void Pilot::Dive(AirplaneControl& plane, const Sight& s, const Goal& goal, float distance, float bearing) {
+    // The run onto a target has to end lined up: a thin mast leaves no room
+    // for a turn at the end. When a turn from here would pass beside the
+    // target, swing out until a turn from there lines up early, then come round.
+    if (Time::time >= nextPursuit_) {
+        nextPursuit_ = Time::time + 0.1f;
+        pursuit_ = PredictPursuit(plane, s, goal.point);
     }
+    const float allowed = std::min(goal.halfSize.x, goal.halfSize.z) + kHitMargin;
+    if (!extending_ && pursuit_.miss > allowed && distance < kExtendAtMost) {
+        // Away from the target first, so the turn back brings the plane in
+        // from about where it came from, the way the route leads in.
+        extending_ = true;
+        extendCourse_ = s.course - (Wrap(bearing - s.course) >= 0 ? kTurnAway : -kTurnAway);
+        Say(fmt::format("a turn onto the target would pass {:.0f} units beside it: out to heading {:.0f} to turn wider",
+                        pursuit_.miss, Wrap(extendCourse_)));
+    }
+    if (extending_ && ((pursuit_.miss < allowed * 0.5f && pursuit_.linedUpFor > kFinalRun) || distance > kExtendAtMost)) {
+        extending_ = false;
+        Say("turning onto the target");
+    }
+    if (extending_) {
+        lineSlope_ = -1;  // a new line from where the turn back ends
+        Steer(plane, s, extendCourse_, std::max(goal.point.y, GroundAhead(s, extendCourse_, 3000) + kClearance));
+        return;
+    }
+
+    // Down a line onto the target's middle, rounded off into a level run at
+    // the end: the climb rate lags the nose by seconds, so a plane that
+    // sinks at the line's rate until the end sinks on past it, into the sea
+    // in front of a ship. Above the attack line the plane comes down onto
+    // it; below it, it takes a shallower line of the same shape through
+    // where it is rather than climbing up to it, and keeps to that line (a
+    // line taken afresh each frame would follow the plane down as it sinks
+    // past it). No line is so shallow that it meets the ground on the way.
+    // The line falls as fast as the plane closes on the target, which in a
+    // turn is much slower than it flies.
+    const float lineAt = std::max(0.0f, distance - kLevelOff);
+    const float closing = distance > 1 ? std::max(0.0f, Vector3::Dot(Flat(s.velocity), Flat(goal.point - s.position)) / distance) : 0.0f;
+    const float attack = std::tan(kAttack * Mathf::Deg2Rad);
+    if (lineSlope_ < 0) {
+        const float over = s.position.y - goal.point.y;
+        if (lineAt <= 0 || over <= 0) lineSlope_ = 0;
+        else if (lineAt > kRoundRun) lineSlope_ = std::min(attack, over / (lineAt - kRoundRun / 2));
+        else lineSlope_ = std::min(attack, 2 * kRoundRun * over / (lineAt * lineAt));
+    }
+    // The climb rate and nose take seconds to answer, so the plane sinks as
+    // the line will fall a little ahead: it bends level in time.
+    DiveLine line = LineDown(lineAt, lineSlope_);
+    line.slope = LineDown(std::max(0.0f, lineAt - kDiveLead * closing), lineSlope_).slope;
+    if (lineAt > 0)
+        if (const float clear = ClearSlope(s, goal, distance); lineAt * clear > line.height) line = {lineAt * clear, clear};
+    float altitude = goal.point.y + line.height;
+    float climbAhead = -closing * line.slope;
+    // Far out the way there may still bend round hills off the line; open
+    // sea has none, and the dive onto a ship starts far out over it.
+    float floor = kSeaLevel + 20;
+    if (distance > 1200)
+        if (const float ground = GroundAhead(s, bearing, distance - 1200); ground > kSeaLevel) floor = ground + kClearance;
+    if (altitude < floor) altitude = floor, climbAhead = 0;
     Steer(plane, s, bearing, altitude, climbAhead);
+}
+
+Pilot::DiveLine Pilot::LineDown(float run, float slope) {
+    // A straight line at `slope` that bends level over its last stretch, so
+    // the sink rate falls away evenly instead of stopping at once.
+    if (run <= kRoundRun) return {slope * run * run / (2 * kRoundRun), slope * run / kRoundRun};
+    return {slope * (run - kRoundRun / 2), slope};
+}
+
+Pilot::Pursuit Pilot::PredictPursuit(const AirplaneControl& plane, const Sight& s, Vector3 target) const {
+    // Steer's own way of turning, flown ahead on paper: the nose leads the
+    // course, the turn buttons swing the nose (their turn builds up over a
+    // second), and the velocity is pulled toward the nose's way at full
+    // speed, so it slides round after the nose and slows while they differ.
+    // How fast it is pulled is the plane's drag in the air: a heavy plane
+    // with little drag slides on for many seconds.
+    const float dt = 0.1f;
+    const float slide = plane.minDrag > 0 ? 1 / plane.minDrag : kSlideTime;
+    const float top = std::max(plane.maxSpeed * kCruise, Flat(s.velocity).magnitude());
+    float x = s.position.x, z = s.position.z, vx = s.velocity.x, vz = s.velocity.z, nose = s.heading;
+    float yaw = Mathf::Clamp(swingRate_ / kTurnRate, -1.0f, 1.0f);
+    Pursuit p;
+    p.miss = FlatDistance(target, s.position);
+    float linedUpAt = -1;
+    bool ahead = false;
+    for (int i = 0; i < 300; ++i) {
+        const float dx = target.x - x, dz = target.z - z;
+        const float course = std::atan2(vx, vz) * Mathf::Rad2Deg;
+        const float error = Wrap(std::atan2(dx, dz) * Mathf::Rad2Deg - course);
+        if (std::fabs(error) < 60) ahead = true;
+        else if (ahead && std::fabs(error) > 90) break;  // past the target
+        if (std::fabs(error) > kLinedUp) linedUpAt = -1;
+        else if (linedUpAt < 0) linedUpAt = std::hypot(dx, dz);
+        const float noseError = Wrap(course + Mathf::Clamp(kCourseLead * error, -kMaxSlip, kMaxSlip) - nose);
+        const float button = noseError > kTurnDeadband ? 1.0f : noseError < -kTurnDeadband ? -1.0f : 0.0f;
+        yaw += (button - yaw) * dt / kYawBuildUp;
+        nose += kTurnRate * yaw * dt;
+        vx += (top * std::sin(nose * Mathf::Deg2Rad) - vx) * dt / slide;
+        vz += (top * std::cos(nose * Mathf::Deg2Rad) - vz) * dt / slide;
+        // The closest this step's way passes.
+        const float sx = vx * dt, sz = vz * dt;
+        const float t = Mathf::Clamp((dx * sx + dz * sz) / std::max(sx * sx + sz * sz, 1e-3f), 0.0f, 1.0f);
+        p.miss = std::min(p.miss, std::hypot(dx - t * sx, dz - t * sz));
+        x += sx;
+        z += sz;
+    }
+    p.linedUpFor = std::max(0.0f, linedUpAt);
+    return p;
+}
+
+float Pilot::ClearSlope(const Sight& s, const Goal& goal, float distance) {
+    // The way to the target changes slowly; looking at the ground costs rays.
+    if (Time::frameCount - clearFrame_ < 6) return clearCache_;
+    clearFrame_ = Time::frameCount;
+    float needed = 0;
+    const Vector3 to = Flat(goal.point - s.position).normalized();
+    for (float r = distance - kClearStep; r > kLevelOff + kOwnGround; r -= kClearStep) {
+        const Vector3 at = Flat(goal.point) - to * r;
+        RaycastHit hit;
+        if (!Physics::Raycast({at.x, 4000, at.z}, Vector3::down(), 4100, hit)) continue;
+        needed = std::max(needed, (hit.point.y + kDiveClearance - goal.point.y) / (r - kLevelOff));
+    }
+    clearCache_ = needed;
+    return needed;
 }
 
 void Pilot::Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, const RunwayView& runway) {
@@ -479,9 +622,13 @@ void Pilot::AfterTouchDown(AirplaneControl& plane, const Sight& s, const Goal& g
 }
 
 void Pilot::Trace(const AirplaneControl& plane, const Sight& s, const Goal& goal) {
-    Say(fmt::format("{} pos ({:.0f}, {:.0f}, {:.0f}) speed {:.0f} climb {:.0f} hdg {:.0f} crs {:.0f} pitch {:.1f} "
+    // The ground under the plane, looked for from just below it so the plane's own body is not hit.
+    float below = kSeaLevel;
+    if (RaycastHit hit; Physics::Raycast(s.position + Vector3{0, -15, 0}, Vector3::down(), 4000, hit))
+        below = std::max(below, hit.point.y);
+    Say(fmt::format("{} pos ({:.0f}, {:.0f}, {:.0f}) ground {:.0f} speed {:.0f} climb {:.0f} hdg {:.0f} crs {:.0f} pitch {:.1f} "
                     "alt-cmd {:.0f} goal {:.0f} away thr {:.2f}{} {}",
-                    PhaseName(phase_), s.position.x, s.position.y, s.position.z, s.speed, s.climb, s.heading, s.course,
+                    PhaseName(phase_), s.position.x, s.position.y, s.position.z, below, s.speed, s.climb, s.heading, s.course,
                     s.pitch, altitudeCommand_, goal.kind == Goal::Kind::None ? 0.0f : FlatDistance(goal.point, s.position),
                     fingers_.throttle(), fingers_.held(Hold::Brake) ? " brake" : "", plane.DebugInfo()));
 }

@@ -50,6 +50,21 @@ private:
     Goal PickGoal();
     void OnGround(AirplaneControl& plane, const Sight& s);
     void InFlight(AirplaneControl& plane, const Sight& s, const Goal& goal);
+    // Onto a target to hit: the extension when the turn is too tight, the line down, the floor.
+    void Dive(AirplaneControl& plane, const Sight& s, const Goal& goal, float distance, float bearing);
+    // The way down onto a target at `run` units before it levels off: the
+    // height over the target's middle and the slope there.
+    struct DiveLine {
+        float height = 0, slope = 0;
+    };
+    static DiveLine LineDown(float run, float slope);
+    // A turn onto `target` from here, flown ahead: how close it passes and how far out it is lined up.
+    struct Pursuit {
+        float miss = 0, linedUpFor = 0;
+    };
+    Pursuit PredictPursuit(const AirplaneControl& plane, const Sight& s, Vector3 target) const;
+    // The least slope of a line down to the target's line end that clears the ground under the way there.
+    float ClearSlope(const Sight& s, const Goal& goal, float distance);
     void Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, const RunwayView& runway);
     void AfterTouchDown(AirplaneControl& plane, const Sight& s, const Goal& goal);
     // Nose and stick toward a course over the ground and an altitude.
@@ -69,12 +84,20 @@ private:
     bool stopOrdered_ = false;
     bool freeDone_ = false;
     bool extending_ = false;
+    float extendCourse_ = 0;
+    float lineSlope_ = -1;  // of the line down onto the current target; -1: none taken yet
     bool goingAround_ = false;
     bool missedApproach_ = false;  // going round straight ahead over the runway first
     float rideHeight_ = -1;
     float groundCache_ = 0;
     int groundFrame_ = -1000;
     float lastGroundBearing_ = 0;
+    float clearCache_ = 0;
+    float nextPursuit_ = 0;
+    Pursuit pursuit_;
+    float swingRate_ = 0;  // degrees a second the nose swings, as seen over the last tenth of a second
+    float yawSeenAt_ = -1, yawSeenHeading_ = 0;
+    int clearFrame_ = -1000;
     float nextTrace_ = 0;
     float landingDirection_ = 0;  // +1 or -1 along the runway, chosen on the first approach
     std::string approachRunway_;

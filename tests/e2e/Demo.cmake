@@ -22,11 +22,8 @@ set(demo_wall_limit 3.0)
 # Levels the pilot cannot fly to the end yet, each with the reason; they are
 # still flown and reported, and one that starts completing says so. Take a
 # level off its list as soon as it completes, so its checks apply again.
-#   Crash_Sim 8, 10: in the final turn onto the mast or the factory the plane
-#     sinks below the line down and meets the ground short of it.
-#   Crash_Sim 6: the dive onto the moving freighter at sea level ends in the water.
 set(demo_pending_1)
-set(demo_pending_2 6 8 10)
+set(demo_pending_2)
 set(demo_pending_3)
 
 if(CMAKE_SCRIPT_MODE_FILE)
