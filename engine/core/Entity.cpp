@@ -38,7 +38,7 @@ void Entity::SetParent(Entity* newParent, bool worldPositionStays) {
     Vector3 scale = transform_->lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
-    ++Transform::moves;
+    transform_->Touch();
     if (newParent) {
         newParent->children_.push_back(this);
         if (newParent->scene_ != scene_) {

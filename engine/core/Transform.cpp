@@ -1,5 +1,7 @@
 #include "engine/core/Transform.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Entity.hpp"
 
 namespace sky {
@@ -48,16 +50,22 @@ Vector3 Transform::lossyScale() const {
     return par ? Vector3::Scale(par->lossyScale(), localScale_) : localScale_;
 }
 
+unsigned long long Transform::chainChange() const {
+    unsigned long long latest = changed_;
+    for (const Transform* t = parent(); t; t = t->parent()) latest = std::max(latest, t->changed_);
+    return latest;
+}
+
 void Transform::SetPosition(Vector3 p) {
     Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
-    ++moves;
+    Touch();
 }
 
 void Transform::SetRotation(Quaternion q) {
     Transform* par = parent();
     localRotation_ = (par ? Quaternion::Inverse(par->rotation()) * q : q).normalized();
-    ++moves;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {

@@ -15,21 +15,27 @@ public:
     // (world poses follow from those), so a cache of world poses can tell
     // whether anything may have moved since it was filled.
     static inline unsigned long long moves = 0;
+    // The value of `moves` at the latest change of this transform or of any
+    // above it: while it stays the same, so does the world pose. Cheaper
+    // than the pose itself, which multiplies down the whole chain.
+    unsigned long long chainChange() const;
+    // Counts a change made from outside the setters (a new parent).
+    void Touch() { changed_ = ++moves; }
 
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
-        ++moves;
+        Touch();
     }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q.normalized();
-        ++moves;
+        Touch();
     }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
-        ++moves;
+        Touch();
     }
 
     Vector3 position() const;
@@ -76,6 +82,7 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    unsigned long long changed_ = 0;
 };
 
 }  // namespace sky

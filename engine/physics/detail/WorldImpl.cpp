@@ -208,6 +208,7 @@ void WorldImpl::Attach(ColliderRecord& r, BodyRecord* b) {
     const Transform& t = *r.transform;
     r.seenPosition = t.position();
     r.seenRotation = t.rotation();
+    r.seenChange = t.chainChange();
     o.setWorldTransform(ToBt(r.seenPosition, r.seenRotation) * r.offset);
     // A following trigger is moved every step; fixed ones sleep, so the step
     // neither refreshes their bounds nor pairs two of them.

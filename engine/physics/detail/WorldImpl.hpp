@@ -90,9 +90,11 @@ struct ColliderRecord {
     // from the local transforms in between (stable while the body moves).
     Vector3 chainPosition{};
     Quaternion chainRotation{};
-    // Static: the entity pose the object was last placed at.
+    // Static: the entity pose the object was last placed at, and the
+    // transform chain's change stamp then.
     Vector3 seenPosition{};
     Quaternion seenRotation{};
+    unsigned long long seenChange = 0;
     float volume = 0;
     bool warned = false;
 };

@@ -33,6 +33,9 @@ void WorldImpl::PollColliders(bool poses) {
         }
         if (poses && (r.role == Role::Static || (r.role == Role::Trigger && !r.body))) {
             const Transform& t = *r.transform;
+            const unsigned long long change = t.chainChange();
+            if (change == r.seenChange) continue;
+            r.seenChange = change;
             Vector3 p = t.position();
             Quaternion q = t.rotation();
             if (p == r.seenPosition && q == r.seenRotation) continue;
