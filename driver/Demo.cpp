@@ -93,14 +93,22 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
     const bool inLevel = pilot.reader().InLevel();
 
     MissionReader::Outcome outcome = MissionReader::Outcome::Playing;
-    double crashedAt = -1, crashSeen = -1, outcomeSeen = -1;
-    bool crashTold = false;
+    double crashedAt = -1, crashSeen = -1, outcomeSeen = -1, flyingSeen = -1;
+    bool crashTold = false, flyingTold = false;
     int frames = 0;
     while (!engine.quitRequested()) {
         pilot.Step();
         frame();
         ++frames;
         if (options.moment) {
+            if (pilot.phase() == Pilot::Phase::Flying && flyingSeen < 0) flyingSeen = Time::unscaledTimeAsDouble;
+            if (flyingSeen >= 0 && !flyingTold && Time::unscaledTimeAsDouble - flyingSeen >= 6) {
+                options.moment("airborne");
+                flyingTold = true;
+                pilot.Step();
+                frame();
+                ++frames;
+            }
             if (pilot.phase() == Pilot::Phase::Crashed && crashSeen < 0) crashSeen = Time::unscaledTimeAsDouble;
             if (crashSeen >= 0 && !crashTold && Time::unscaledTimeAsDouble - crashSeen >= 1) {
                 options.moment("crash");

@@ -16,9 +16,10 @@ public:
         bool trace = false;  // the pilot's progress lines as it flies
         double gameSecondsLimit = 900;
         double wallSecondsLimit = 120;
-        // Told of the moments worth a picture: "crash", a second after the
-        // plane crashed, and "outcome", a second after an outcome panel
-        // showed. The run goes on for one more frame after each, so a
+        // Told of the moments worth a picture: "airborne", six seconds
+        // after take-off, with the way ahead in view; "crash", a second
+        // after the plane crashed; and "outcome", a second after an outcome
+        // panel showed. The run goes on for one more frame after each, so a
         // screenshot asked for then is drawn.
         std::function<void(const std::string&)> moment;
     };

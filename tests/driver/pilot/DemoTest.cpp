@@ -14,7 +14,7 @@ namespace {
 
 // Watched in the window, the demo names the moments worth a picture, each
 // once and in the order they happen, and still ends on the outcome.
-TEST(DemoTest, WatchedRunTellsTheCrashAndTheOutcomeOnce) {
+TEST(DemoTest, WatchedRunTellsTheTakeOffTheCrashAndTheOutcomeOnce) {
     TestWorld w;
     w.store();
     w.LoadScenes({{"Startup", [](Scene&) {}}, {"Gameplay", BuildGameplay}});
@@ -24,7 +24,7 @@ TEST(DemoTest, WatchedRunTellsTheCrashAndTheOutcomeOnce) {
     options.moment = [&](const std::string& what) { moments.push_back(what); };
     std::ostringstream out;
     EXPECT_EQ(Demo::Run([&] { w.Frame(); }, out, options), Demo::kComplete) << out.str();
-    EXPECT_EQ(moments, (std::vector<std::string>{"crash", "outcome"})) << out.str();
+    EXPECT_EQ(moments, (std::vector<std::string>{"airborne", "crash", "outcome"})) << out.str();
 }
 
 }  // namespace
