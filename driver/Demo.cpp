@@ -93,30 +93,36 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
     const bool inLevel = pilot.reader().InLevel();
 
     MissionReader::Outcome outcome = MissionReader::Outcome::Playing;
-    double crashedAt = -1, crashSeen = -1, outcomeSeen = -1, flyingSeen = -1;
-    bool crashTold = false, flyingTold = false;
+    double crashedAt = -1;
     int frames = 0;
-    while (!engine.quitRequested()) {
+    auto step = [&] {
         pilot.Step();
         frame();
         ++frames;
+    };
+    // A watched run's moments, each told once when it has lasted long
+    // enough (in real seconds: an outcome panel may stop the game's clock),
+    // with one more frame after it so a screenshot asked for then is drawn.
+    struct Moment {
+        const char* name;
+        double after;
+        double since = -1;
+        bool told = false;
+    };
+    Moment airborne{"airborne", 6}, crash{"crash", 1}, shown{"outcome", 1};
+    auto watch = [&](Moment& m, bool happening) {
+        if (happening && m.since < 0) m.since = Time::unscaledTimeAsDouble;
+        if (m.since < 0 || m.told || Time::unscaledTimeAsDouble - m.since < m.after) return false;
+        m.told = true;
+        options.moment(m.name);
+        step();
+        return true;
+    };
+    while (!engine.quitRequested()) {
+        step();
         if (options.moment) {
-            if (pilot.phase() == Pilot::Phase::Flying && flyingSeen < 0) flyingSeen = Time::unscaledTimeAsDouble;
-            if (flyingSeen >= 0 && !flyingTold && Time::unscaledTimeAsDouble - flyingSeen >= 6) {
-                options.moment("airborne");
-                flyingTold = true;
-                pilot.Step();
-                frame();
-                ++frames;
-            }
-            if (pilot.phase() == Pilot::Phase::Crashed && crashSeen < 0) crashSeen = Time::unscaledTimeAsDouble;
-            if (crashSeen >= 0 && !crashTold && Time::unscaledTimeAsDouble - crashSeen >= 1) {
-                options.moment("crash");
-                crashTold = true;
-                pilot.Step();
-                frame();
-                ++frames;
-            }
+            watch(airborne, pilot.phase() == Pilot::Phase::Flying);
+            watch(crash, pilot.phase() == Pilot::Phase::Crashed);
         }
         if (inLevel) {
             outcome = pilot.reader().LevelOutcome();
@@ -128,17 +134,7 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
             if (Time::timeAsDouble - crashedAt > 3) outcome = MissionReader::Outcome::Failed;
         }
         if (outcome != MissionReader::Outcome::Playing) {
-            if (!options.moment) break;
-            // Watched: the panel is shown for a second, then pictured (the
-            // panel may stop the game's clock, so the second is a real one).
-            if (outcomeSeen < 0) outcomeSeen = Time::unscaledTimeAsDouble;
-            if (Time::unscaledTimeAsDouble - outcomeSeen >= 1 || Since(wallStart) > options.wallSecondsLimit) {
-                options.moment("outcome");
-                pilot.Step();
-                frame();
-                ++frames;
-                break;
-            }
+            if (!options.moment || watch(shown, true) || Since(wallStart) > options.wallSecondsLimit) break;
             continue;
         }
         if (Time::timeAsDouble - gameStart > options.gameSecondsLimit || Since(wallStart) > options.wallSecondsLimit) break;
