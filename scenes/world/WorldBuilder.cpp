@@ -1,6 +1,7 @@
 #include "scenes/world/WorldBuilder.hpp"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -209,6 +210,28 @@ void Debris(Entity& building, const WorldLayout::Building& b) {
     d->SetActive(false);
 }
 
+// Where a demolished building's cut-scene camera stands: on whichever side
+// the ground falls away most, high enough over it to see the whole building,
+// so no hillside fills the picture.
+Vector3 CutCamPlace(const WorldLayout& w, const WorldLayout::Building& b) {
+    const float away = std::max(b.size.x, b.size.z) * 1.6f + 90;
+    Vector3 best;
+    float lowest = std::numeric_limits<float>::max();
+    for (int i = 0; i < 8; ++i) {
+        const float bearing = (b.yaw + 135 + 45.0f * static_cast<float>(i)) * Mathf::Deg2Rad;
+        const Vector3 at{b.base.x + std::sin(bearing) * away, 0, b.base.z + std::cos(bearing) * away};
+        // The ground between the camera and the building counts too.
+        float ground = 0;
+        for (float t : {0.5f, 0.75f, 1.0f}) {
+            const Vector3 p = Vector3::Lerp(b.base, at, t);
+            ground = std::max(ground, w.GroundHeight(p.x, p.z));
+        }
+        if (ground < lowest) lowest = ground, best = at;
+    }
+    best.y = std::max(b.base.y + b.size.y + 45, lowest + 60);
+    return best;
+}
+
 void BuildTowns(const WorldLayout& w, Entity& root) {
     Entity* towns = Entity::Create("Towns", &root);
     std::map<Entity*, Soup> houses;
@@ -233,8 +256,7 @@ void BuildTowns(const WorldLayout& w, Entity& root) {
         reach->center = {0, b.size.y * 0.5f + 5, 0};
         reach->size = b.size + Vector3{40, 20, 40};
         Entity* cut = Entity::Create("CutCam", e);
-        float away = std::max(b.size.x, b.size.z) * 1.6f + 90;
-        cut->transform().SetLocalPosition({away * 0.6f, b.size.y + 45, -away});
+        cut->transform().SetPosition(CutCamPlace(w, b));
         cut->transform().LookAt(e->transform().TransformPoint({0, b.size.y * 0.5f, 0}));
         Debris(*e, b);
         auto* crash = e->AddComponent<DestroyBuilding>();

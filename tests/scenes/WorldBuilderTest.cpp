@@ -113,6 +113,16 @@ TEST_F(WorldBuilderTest, DemolishableBuildings_CarryTheBuildingCrashWithItsParts
         for (BoxCollider* b : d->entity().GetComponents<BoxCollider>()) (b->isTrigger ? trigger : solid)++;
         EXPECT_EQ(solid, 1) << d->entity().name;
         EXPECT_EQ(trigger, 1) << d->entity().name;
+        // The cut-scene camera sees the building over open ground: a town on
+        // a slope once put a hillside between them.
+        const Vector3 eye = d->cutCam->position();
+        const Vector3 middle = d->entity().transform().TransformPoint(
+            d->entity().GetComponents<BoxCollider>().front()->center);
+        for (float t = 0; t < 0.9f; t += 0.05f) {
+            const Vector3 p = Vector3::Lerp(eye, middle, t);
+            EXPECT_GT(p.y, layout->GroundHeight(p.x, p.z) + 10) << d->entity().name << " at " << t;
+        }
+        EXPECT_GT(Vector3::Dot(d->cutCam->forward(), (middle - eye).normalized()), 0.99f) << d->entity().name;
     }
     EXPECT_GE(demolishable, 4);
     EXPECT_TRUE(Entity::Find("World/Towns/HarbourTown/OldWarehouse")) << "a level demolishes it by name";
