@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     auto* traceOpt = cli.add_flag("--demo-trace", demoRun.trace, "With --demo: print the pilot's progress as it flies");
     auto* watchOpt = cli.add_flag("--watch", watch, "With --demo: fly it in the window at normal speed");
     auto* shotsOpt = cli.add_option("--shots", shots,
-                                    "With --watch: write DIR/airborne.png six seconds after take-off, DIR/crash.png a "
-                                    "second after a crash and DIR/outcome.png a second after the outcome panel shows")
+                                    "With --watch: write DIR/airborne.png six seconds after take-off, DIR/crash.png "
+                                    "2.5 s after a crash and DIR/outcome.png 3.5 s after the outcome panel shows")
                          ->option_text("DIR");
     auto* framesOpt = cli.add_option("--frames", frames, "Run N frames, then quit")->check(CLI::NonNegativeNumber)->option_text("N");
     cli.add_flag("--has-window-build", hasWindowBuild, "Exit 0 when this build can open a window, else 1");

@@ -109,7 +109,8 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
         double since = -1;
         bool told = false;
     };
-    Moment airborne{"airborne", 6}, crash{"crash", 1}, shown{"outcome", 1};
+    // A building crash hands over to its cut-scene camera 1.5 s after the hit.
+    Moment airborne{"airborne", 6}, crash{"crash", 2.5}, shown{"outcome", 3.5};
     auto watch = [&](Moment& m, bool happening) {
         if (happening && m.since < 0) m.since = Time::unscaledTimeAsDouble;
         if (m.since < 0 || m.told || Time::unscaledTimeAsDouble - m.since < m.after) return false;

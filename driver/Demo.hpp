@@ -17,9 +17,10 @@ public:
         double gameSecondsLimit = 900;
         double wallSecondsLimit = 120;
         // Told of the moments worth a picture: "airborne", six seconds
-        // after take-off, with the way ahead in view; "crash", a second
-        // after the plane crashed; and "outcome", a second after an outcome
-        // panel showed. The run goes on for one more frame after each, so a
+        // after take-off, with the way ahead in view; "crash", two and a
+        // half seconds after the plane crashed (a building's cut-scene is
+        // on by then); and "outcome", three and a half seconds after an
+        // outcome panel showed. The run goes on for one more frame after each, so a
         // screenshot asked for then is drawn.
         std::function<void(const std::string&)> moment;
     };
