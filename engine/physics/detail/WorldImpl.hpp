@@ -199,9 +199,6 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in id order
     std::uint32_t nextId = 1;
     bool structureDirty = false;
-    // Transform::moves when the colliders' poses were last read: while no
-    // transform has moved since, a burst of rays need not read them again.
-    unsigned long long polledMoves = ~0ull;
 
     std::vector<Pair> pairs;  // entered and not yet exited, by key
     std::vector<PointRec> scratchPoints;
@@ -219,8 +216,8 @@ struct WorldImpl {
 
     // The step.
     void Step(float dt);
-    // Notices edited shapes and, unless told nothing moved, moved static colliders.
-    void PollColliders(bool poses = true);
+    // Notices edited shapes and moved static colliders.
+    void PollColliders();
     void FlushStructure();
     void SyncFromTransforms(bool forQuery);
     void SyncBodyFields(BodyRecord& b);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/physics/detail/WorldImpl.hpp"
 
 namespace sky::detail {
@@ -52,9 +51,7 @@ btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool 
 }
 
 void WorldImpl::PrepareQuery() {
-    // Reading every collider's pose costs far more than a ray; edited
-    // shapes are still looked for every time.
-    PollColliders(Transform::moves != polledMoves);
+    PollColliders();
     FlushStructure();
     SyncFromTransforms(true);
 }

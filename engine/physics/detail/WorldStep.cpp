@@ -21,8 +21,7 @@ void WorldImpl::Step(float dt) {
     DispatchStep();
 }
 
-void WorldImpl::PollColliders(bool poses) {
-    if (poses) polledMoves = Transform::moves;
+void WorldImpl::PollColliders() {
     for (auto& rp : colliders) {
         ColliderRecord& r = *rp;
         if (r.role == Role::Pending || r.rebuild) continue;
@@ -31,7 +30,9 @@ void WorldImpl::PollColliders(bool poses) {
             structureDirty = true;
             continue;  // the structure pass places it afresh
         }
-        if (poses && (r.role == Role::Static || (r.role == Role::Trigger && !r.body))) {
+        if (r.role == Role::Static || (r.role == Role::Trigger && !r.body)) {
+            // The chain's change stamp costs no quaternion products; only a
+            // changed chain has its pose read (a burst of rays, a step).
             const Transform& t = *r.transform;
             const unsigned long long change = t.chainChange();
             if (change == r.seenChange) continue;
