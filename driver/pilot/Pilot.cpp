@@ -90,6 +90,8 @@ const char* Pilot::PhaseName(Phase p) {
     return "?";
 }
 
+float Pilot::RideHeight() const { return rideHeight_ > 0 ? rideHeight_ : 2; }
+
 void Pilot::Say(const std::string& line) {
     if (log) *log << fmt::format("[{:7.2f}] {}\n", Time::time, line);
 }
@@ -145,17 +147,6 @@ void Pilot::Step() {
     lastHeading_ = s.heading;
     lastHeadingTime_ = Time::time;
     s.yawRate = yawRate_;
-    // How fast the nose swings, as a player sees it: over a tenth of a
-    // second, since a frame may hold no physics step or two.
-    if (yawSeenAt_ < 0 || Time::time - yawSeenAt_ > 0.5f) {
-        yawSeenAt_ = Time::time;
-        yawSeenHeading_ = s.heading;
-        swingRate_ = 0;
-    } else if (Time::time - yawSeenAt_ >= 0.1f) {
-        swingRate_ = Wrap(s.heading - yawSeenHeading_) / (Time::time - yawSeenAt_);
-        yawSeenAt_ = Time::time;
-        yawSeenHeading_ = s.heading;
-    }
 
     if (plane->isCrashed || plane->isSinked) {
         if (phase_ != Phase::Crashed) Say(plane->isSinked ? "in the water" : "crashed");
@@ -404,7 +395,7 @@ Pilot::Pursuit Pilot::PredictPursuit(const AirplaneControl& plane, const Sight& 
     const float slide = plane.minDrag > 0 ? 1 / plane.minDrag : kSlideTime;
     const float top = std::max(plane.maxSpeed * kCruise, Flat(s.velocity).magnitude());
     float x = s.position.x, z = s.position.z, vx = s.velocity.x, vz = s.velocity.z, nose = s.heading;
-    float yaw = Mathf::Clamp(swingRate_ / kTurnRate, -1.0f, 1.0f);
+    float yaw = Mathf::Clamp(s.yawRate / kTurnRate, -1.0f, 1.0f);
     Pursuit p;
     p.miss = FlatDistance(target, s.position);
     float linedUpAt = -1;
@@ -452,7 +443,7 @@ float Pilot::ClearSlope(const Sight& s, const Goal& goal, float distance) {
 
 void Pilot::Approach(AirplaneControl& plane, const Sight& s, const Goal& goal, const RunwayView& runway) {
     phase_ = Phase::Approach;
-    const float ride = rideHeight_ > 0 ? rideHeight_ : 2;
+    const float ride = RideHeight();
     // The landing direction: the zone's own way when it has one (its
     // markings face the way to land), else from the nearer end; chosen once.
     if (approachRunway_ != runway.name) {
@@ -587,7 +578,7 @@ void Pilot::AfterTouchDown(AirplaneControl& plane, const Sight& s, const Goal& g
         // off the runway, where the brake does nothing: a tap on LAND ends
         // landing mode, the thrust dies away and the plane settles.
         const RunwayView* runway = reader_.RunwayNear(s.position);
-        const float ride = rideHeight_ > 0 ? rideHeight_ : 2;
+        const float ride = RideHeight();
         const bool floating = runway && runway->Covers(s.position, 0) && s.climb > -1 &&
                               s.position.y - runway->centre.y - ride > kFloatHeight;
         if (!floating) {

@@ -43,10 +43,12 @@ private:
     struct Sight {
         Vector3 position, velocity, forward;
         float speed = 0, heading = 0, course = 0, pitch = 0, climb = 0;
-        float yawRate = 0;  // degrees a second the nose is turning
+        float yawRate = 0;  // degrees a second the nose is turning, smoothed over the last frames
     };
 
     void Say(const std::string& line);
+    // How high the plane's middle rides over a runway on its wheels (seen at the start; 2 until then).
+    float RideHeight() const;
     Goal PickGoal();
     void OnGround(AirplaneControl& plane, const Sight& s);
     void InFlight(AirplaneControl& plane, const Sight& s, const Goal& goal);
@@ -95,8 +97,6 @@ private:
     float clearCache_ = 0;
     float nextPursuit_ = 0;
     Pursuit pursuit_;
-    float swingRate_ = 0;  // degrees a second the nose swings, as seen over the last tenth of a second
-    float yawSeenAt_ = -1, yawSeenHeading_ = 0;
     int clearFrame_ = -1000;
     float nextTrace_ = 0;
     float landingDirection_ = 0;  // +1 or -1 along the runway, chosen on the first approach
