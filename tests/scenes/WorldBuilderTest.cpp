@@ -113,8 +113,8 @@ TEST_F(WorldBuilderTest, DemolishableBuildings_CarryTheBuildingCrashWithItsParts
         for (BoxCollider* b : d->entity().GetComponents<BoxCollider>()) (b->isTrigger ? trigger : solid)++;
         EXPECT_EQ(solid, 1) << d->entity().name;
         EXPECT_EQ(trigger, 1) << d->entity().name;
-        // The cut-scene camera sees the building over open ground: a town on
-        // a slope once put a hillside between them.
+        // The cut-scene camera sees the building over open ground and looks
+        // straight at it, whatever slope the town stands on.
         const Vector3 eye = d->cutCam->position();
         const Vector3 middle = d->entity().transform().TransformPoint(
             d->entity().GetComponents<BoxCollider>().front()->center);
