@@ -77,22 +77,12 @@ Entity* MainCamera(Entity& root) {
 void Sounds(Entity& root) {
     Entity* e = Entity::Create("Sounds", &root);
     auto* sc = e->AddComponent<SoundController>();
-    auto source = [&](const char* name, const char* clip, bool loop = false) {
-        auto* s = Entity::Create(name, e)->AddComponent<AudioSource>();
-        s->clip = ClipSynth::Get(clip);
-        s->loop = loop;
-        return s;
-    };
-    sc->normalBtnSound = source("Button", "button_click");
-    sc->levelCompleteSound = source("LevelComplete", "level_complete");
-    sc->levelFailedSound = source("LevelFailed", "level_fail");
-    sc->GamePlayBGMusic = source("Music", "gameplay_music", true);
-    sc->CollectSound = source("Collect", "coin");
-    sc->clearForLanding = source("ClearForLanding", "radio_landing");
-    sc->clearTakeOff = source("ClearTakeOff", "radio_takeoff");
-    sc->WaterSplash = source("WaterSplash", "splash");
-    sc->buildingDemolish = source("BuildingDemolish", "explosion");
-    sc->groundHit = source("GroundHit", "ground_hit");
+    for (const SoundSlot& slot : SoundController::Slots()) {
+        auto* s = Entity::Create(slot.entity, e)->AddComponent<AudioSource>();
+        s->clip = ClipSynth::Get(slot.clip);
+        s->loop = ClipSynth::IsLoop(slot.clip);
+        sc->*slot.source = s;
+    }
 }
 
 std::string ClockText(float seconds) {
