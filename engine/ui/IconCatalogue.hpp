@@ -5,7 +5,8 @@
 namespace sky {
 
 // The shapes the renderer can draw for an icon. They are named by what they
-// look like; what they mean ("coin", "settings") is the game's to say.
+// look like; what they mean ("coin", "settings") is the game's to say. The
+// renderer's shader numbers its drawings in this order: add new ones last.
 enum class IconDrawing {
     None = 0,     // no drawing: a plain rounded square
     RimmedDisc,
