@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Entity.hpp"
+#include "game/core/GameIcons.hpp"
 #include "scenes/FlightTest.hpp"
 #include "scenes/Gameplay.hpp"
 #include "scenes/RenderTest.hpp"
@@ -19,6 +20,8 @@ SceneEntry Placeholder(std::string name) {
 }  // namespace
 
 std::vector<SceneEntry> BuildList() {
+    // The game starts from its build list, so its icon names are known before any screen draws.
+    GameIcons::Register();
     std::vector<SceneEntry> list;
     for (const char* name : {"Startup", "MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "Gameplay", "Menu"})
         list.push_back(Placeholder(name));

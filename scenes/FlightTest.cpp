@@ -16,7 +16,7 @@
 #include "game/core/_PlayerPrefs.hpp"
 #include "scenes/hud/FlightHud.hpp"
 #include "scenes/hud/HudInput.hpp"
-#include "scenes/planes/FlightRecorder.hpp"
+#include "game/aircraft/FlightRecorder.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
 #include "scenes/planes/PlaneLoader.hpp"
 #include "scenes/world/WorldBuilder.hpp"

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -23,14 +23,14 @@
 #include "game/level/GamePlayReferences.hpp"
 #include "game/level/Timer.hpp"
 #include "game/tutorial/BookReadingScript.hpp"
-#include "scenes/gameplay/AirportLanding.hpp"
+#include "game/aircraft/AirportLanding.hpp"
 #include "scenes/gameplay/GameplayUi.hpp"
 #include "scenes/gameplay/LevelBuilder.hpp"
 #include "scenes/gameplay/LevelLoader.hpp"
 #include "scenes/gameplay/SkyLook.hpp"
 #include "scenes/hud/FlightHud.hpp"
 #include "scenes/hud/HudInput.hpp"
-#include "scenes/planes/FlightRecorder.hpp"
+#include "game/aircraft/FlightRecorder.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
 #include "scenes/planes/PlaneLoader.hpp"
 #include "scenes/world/WorldBuilder.hpp"
@@ -77,22 +77,12 @@ Entity* MainCamera(Entity& root) {
 void Sounds(Entity& root) {
     Entity* e = Entity::Create("Sounds", &root);
     auto* sc = e->AddComponent<SoundController>();
-    auto source = [&](const char* name, const char* clip, bool loop = false) {
-        auto* s = Entity::Create(name, e)->AddComponent<AudioSource>();
-        s->clip = ClipSynth::Get(clip);
-        s->loop = loop;
-        return s;
-    };
-    sc->normalBtnSound = source("Button", "button_click");
-    sc->levelCompleteSound = source("LevelComplete", "level_complete");
-    sc->levelFailedSound = source("LevelFailed", "level_fail");
-    sc->GamePlayBGMusic = source("Music", "gameplay_music", true);
-    sc->CollectSound = source("Collect", "coin");
-    sc->clearForLanding = source("ClearForLanding", "radio_landing");
-    sc->clearTakeOff = source("ClearTakeOff", "radio_takeoff");
-    sc->WaterSplash = source("WaterSplash", "splash");
-    sc->buildingDemolish = source("BuildingDemolish", "explosion");
-    sc->groundHit = source("GroundHit", "ground_hit");
+    for (const SoundSlot& slot : SoundController::Slots()) {
+        auto* s = Entity::Create(slot.entity, e)->AddComponent<AudioSource>();
+        s->clip = ClipSynth::Get(slot.clip);
+        s->loop = ClipSynth::IsLoop(slot.clip);
+        sc->*slot.source = s;
+    }
 }
 
 std::string ClockText(float seconds) {

@@ -23,6 +23,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameIcons.hpp"
 
 namespace sky {
 namespace {
@@ -194,6 +195,8 @@ void BuildInterface() {
 }  // namespace
 
 void BuildRenderTest(Scene& /*scene*/) {
+    // Built on its own by the render checks, not only from the build list.
+    GameIcons::Register();
     RenderSettings::Reset();
     auto day = RenderSettings::CreateSkyMaterial("Day", Color::Hex(0x3D7FD9), Color::Hex(0xCFE7F7), Color::Hex(0x9CC3DB));
     day->SetFloat("_SunSize", 2.2f);

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "engine/core/Core.hpp"
 #include "tests/support/TestWorld.hpp"
 

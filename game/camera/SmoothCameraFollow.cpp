@@ -4,8 +4,6 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Mathf.hpp"
-#include "game/level/GamePlayReferences.hpp"
-#include "game/level/Level.hpp"
 
 namespace sky {
 
@@ -25,8 +23,7 @@ void SmoothCameraFollow::SwitchCamera(Transform* tra) { StartCoroutine(SwitchCam
 Routine SmoothCameraFollow::SwitchCameraRoutine(Handle<Transform> tra) {
     // Let the player see the plane go in before the screen fades.
     co_await Wait::Seconds(1);
-    if (GamePlayReferences* refs = GamePlayReferences::Instance; refs && refs->fadeImage)
-        refs->fadeImage->SetActive(true);
+    if (fadeImage) fadeImage->SetActive(true);
     co_await Wait::Realtime(0.5);
     // The collapse plays fast-forward: the clock runs five times quicker while
     // the fixed viewpoint watches, and the outcome flow sets it back.
@@ -34,7 +31,7 @@ Routine SmoothCameraFollow::SwitchCameraRoutine(Handle<Transform> tra) {
     isCamSwitched = true;
     if (Transform* view = tra.get()) transform().SetPositionAndRotation(view->position(), view->rotation());
     co_await Wait::Realtime(5);
-    if (Level::instance) Level::instance->taskComplete();
+    if (viewpointDone) viewpointDone();
 }
 
 }  // namespace sky

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
@@ -15,11 +17,15 @@ public:
     Vector3 offset{};               // editor-set, in the target's frame
     float smoothSpeed = 0.125f;     // share of the remaining gap closed per physics step
     bool isCamSwitched = false;
+    // What the hand-over does to the level around it. The level's references
+    // fill these in when they wake, so the camera needs to know no level.
+    Entity* fadeImage = nullptr;          // shown 1 s after the switch
+    std::function<void()> viewpointDone;  // when the viewpoint's 5 s are over
 
     // Starts the cut-scene hand-over to the viewpoint `tra`: after 1 s of game
     // time the fade shows, after 0.5 s more of real time the clock runs five
     // times faster and the camera jumps to `tra`, and 5 s of real time later
-    // the level's task is done.
+    // viewpointDone is called (the level's task is done).
     void SwitchCamera(Transform* tra);
 
     void FixedUpdate() override;

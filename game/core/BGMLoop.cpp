@@ -1,7 +1,7 @@
 #include "game/core/BGMLoop.hpp"
 
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"

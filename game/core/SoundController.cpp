@@ -4,9 +4,9 @@
 
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "game/core/_PlayerPrefs.hpp"
 
 namespace sky {
@@ -34,18 +34,25 @@ void PlayExempt(AudioSource* source, const char* what) {
 
 }  // namespace
 
+std::span<const SoundSlot> SoundController::Slots() {
+    static const SoundSlot slots[] = {
+        {"Button", "button_click", &SoundController::normalBtnSound},
+        {"LevelComplete", "level_complete", &SoundController::levelCompleteSound},
+        {"LevelFailed", "level_fail", &SoundController::levelFailedSound},
+        {"Music", "gameplay_music", &SoundController::GamePlayBGMusic},
+        {"Collect", "coin", &SoundController::CollectSound},
+        {"ClearForLanding", "radio_landing", &SoundController::clearForLanding},
+        {"ClearTakeOff", "radio_takeoff", &SoundController::clearTakeOff},
+        {"WaterSplash", "splash", &SoundController::WaterSplash},
+        {"BuildingDemolish", "explosion", &SoundController::buildingDemolish},
+        {"GroundHit", "ground_hit", &SoundController::groundHit},
+    };
+    return slots;
+}
+
 void SoundController::Awake() {
     instance = this;
-    FillClip(normalBtnSound, "button_click");
-    FillClip(levelCompleteSound, "level_complete");
-    FillClip(levelFailedSound, "level_fail");
-    FillClip(GamePlayBGMusic, "gameplay_music");
-    FillClip(CollectSound, "ring_chime");
-    FillClip(clearForLanding, "radio_landing");
-    FillClip(clearTakeOff, "radio_takeoff");
-    FillClip(WaterSplash, "splash");
-    FillClip(buildingDemolish, "explosion");
-    FillClip(groundHit, "ground_hit");
+    for (const SoundSlot& slot : Slots()) FillClip(this->*slot.source, slot.clip);
 }
 
 void SoundController::Start() { SetSettings(); }

@@ -1,9 +1,20 @@
 #pragma once
+#include <span>
+
 #include "engine/core/Component.hpp"
 
 namespace sky {
 
 class AudioSource;
+class SoundController;
+
+// One of the level scene's shared sounds: the child of "Sounds" that holds its
+// source, the clip it plays and the controller's field that points at it.
+struct SoundSlot {
+    const char* entity;
+    const char* clip;
+    AudioSource* SoundController::*source;
+};
 
 // The level scene's shared sounds and the "Sound"/"Music" settings applied
 // to them. The last one created is `instance`.
@@ -34,6 +45,10 @@ public:
     void PlayNormalButtonSound();
     void PlayLevelCompleteSound();
     void PlayLevelFailSound();
+
+    // Every slot, in the order the level scene creates them; a source left
+    // without a clip gets its slot's clip on Awake.
+    static std::span<const SoundSlot> Slots();
 
     void Awake() override;
     void Start() override;

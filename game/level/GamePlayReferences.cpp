@@ -8,6 +8,7 @@
 #include "game/core/BGMLoop.hpp"
 #include "game/core/_PlayerPrefs.hpp"
 #include "game/level/ControlTower.hpp"
+#include "game/level/Level.hpp"
 #include "game/tutorial/BookReadingScript.hpp"
 #include "services/RadarMap.hpp"
 
@@ -67,6 +68,12 @@ void GamePlayReferences::Awake() {
         plane->SetActive(true);
     }
 
+    if (smoothCameraFollow) {
+        smoothCameraFollow->fadeImage = fadeImage;
+        smoothCameraFollow->viewpointDone = [] {
+            if (Level::instance) Level::instance->taskComplete();
+        };
+    }
     if (smoothCameraFollow && plane) {
         smoothCameraFollow->target = &plane->transform();
         if (start) smoothCameraFollow->transform().SetPosition(start->position());

@@ -422,14 +422,16 @@ float Star(vec2 p, float r, float inner) {
     return (e.x * w.y - e.y * w.x) > 0.0 ? -d : d;
 }
 
-// Icons drawn in a unit box (-1..1), distances in the same units.
+// Icons drawn in a unit box (-1..1), distances in the same units. The ids are
+// IconDrawing's values (engine/ui/IconCatalogue.hpp); the game says which
+// name shows which.
 float Icon(int id, vec2 p) {
-    if (id == 1) {  // coin: a disc with an engraved rim
+    if (id == 1) {  // a disc with an engraved rim
         float outer = length(p) - 0.95;
         float groove = abs(length(p) - 0.68) - 0.07;
         return max(outer, -groove);
     }
-    if (id == 2) {  // lock: body and shackle
+    if (id == 2) {  // padlock: body and shackle
         float body = RoundBox(p - vec2(0.0, -0.3), vec2(0.7, 0.55), 0.12);
         float shackle = max(abs(length(p - vec2(0.0, 0.25)) - 0.42) - 0.12, -(p.y - 0.25));
         float legs = min(Box(p - vec2(-0.42, 0.15), vec2(0.12, 0.15)), Box(p - vec2(0.42, 0.15), vec2(0.12, 0.15)));
@@ -437,22 +439,22 @@ float Icon(int id, vec2 p) {
         return max(min(body, min(shackle, legs)), -hole);
     }
     if (id == 3) return Star(p, 0.98, 0.45);                                                  // star
-    if (id == 4) return Triangle(p, vec2(-0.6, -0.8), vec2(-0.6, 0.8), vec2(0.85, 0.0));      // play
-    if (id == 5) return min(Box(p - vec2(-0.38, 0.0), vec2(0.2, 0.8)), Box(p - vec2(0.38, 0.0), vec2(0.2, 0.8)));  // pause
-    if (id == 6) return min(Segment(p, vec2(-0.7, 0.0), vec2(-0.2, -0.55), 0.16),            // check
+    if (id == 4) return Triangle(p, vec2(-0.6, -0.8), vec2(-0.6, 0.8), vec2(0.85, 0.0));      // triangle
+    if (id == 5) return min(Box(p - vec2(-0.38, 0.0), vec2(0.2, 0.8)), Box(p - vec2(0.38, 0.0), vec2(0.2, 0.8)));  // two bars
+    if (id == 6) return min(Segment(p, vec2(-0.7, 0.0), vec2(-0.2, -0.55), 0.16),            // tick
                             Segment(p, vec2(-0.2, -0.55), vec2(0.75, 0.6), 0.16));
-    if (id == 7) return min(Segment(p, vec2(-0.65, -0.65), vec2(0.65, 0.65), 0.16),          // close
+    if (id == 7) return min(Segment(p, vec2(-0.65, -0.65), vec2(0.65, 0.65), 0.16),          // cross
                             Segment(p, vec2(-0.65, 0.65), vec2(0.65, -0.65), 0.16));
-    if (id == 8) return min(Segment(p, vec2(-0.7, 0.0), vec2(0.75, 0.0), 0.15),              // back arrow
+    if (id == 8) return min(Segment(p, vec2(-0.7, 0.0), vec2(0.75, 0.0), 0.15),              // left arrow
                             min(Segment(p, vec2(-0.7, 0.0), vec2(-0.1, 0.6), 0.15),
                                 Segment(p, vec2(-0.7, 0.0), vec2(-0.1, -0.6), 0.15)));
-    if (id == 9) {  // home: roof and walls with a door
+    if (id == 9) {  // house: roof and walls with a door
         float roof = Triangle(p, vec2(-0.95, 0.05), vec2(0.0, 0.9), vec2(0.95, 0.05));
         float walls = Box(p - vec2(0.0, -0.4), vec2(0.62, 0.48));
         float door = Box(p - vec2(0.0, -0.58), vec2(0.17, 0.3));
         return max(min(roof, walls), -door);
     }
-    if (id == 10) {  // gear: a toothed wheel with a hole
+    if (id == 10) {  // cog: a toothed wheel with a hole
         float a = atan(p.y, p.x);
         float teeth = smoothstep(-0.3, 0.3, cos(a * 8.0)) * 0.18;
         float wheel = length(p) - (0.72 + teeth);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <unordered_map>
 
 #include "engine/core/Log.hpp"
+#include "engine/ui/IconCatalogue.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/OverlayLabel.hpp"
 #include "render/detail/Shaders.hpp"
@@ -28,13 +28,8 @@ constexpr std::array<Vector2, 4> kUnitUv{Vector2{0, 0}, Vector2{0, 1}, Vector2{1
 }  // namespace
 
 int UiPass::IconId(const std::string& name) {
-    static const std::unordered_map<std::string, int> ids{
-        {"coin", 1},  {"lock", 2},     {"star", 3},  {"play", 4},      {"pause", 5},  {"check", 6},
-        {"close", 7}, {"back", 8},     {"arrow", 8}, {"home", 9},      {"gear", 10},  {"settings", 10},
-        {"plus", 11}, {"heart", 12},   {"sound", 13}, {"speaker", 13},
-    };
-    auto it = ids.find(name);
-    return it == ids.end() ? 0 : it->second;
+    // The shader's drawings are numbered as IconDrawing is.
+    return static_cast<int>(IconCatalogue::Find(name));
 }
 
 bool UiPass::Init(const std::string& regularFont, const std::string& boldFont) {

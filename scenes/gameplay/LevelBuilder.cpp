@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/gfx/Camera.hpp"
@@ -27,8 +27,8 @@
 #include "game/level/Task_Complete.hpp"
 #include "game/level/Timer.hpp"
 #include "scenes/gameplay/GameplayUi.hpp"
-#include "scenes/gameplay/LevelClock.hpp"
-#include "scenes/world/BoatRoute.hpp"
+#include "game/level/LevelClock.hpp"
+#include "game/presentation/BoatRoute.hpp"
 #include "scenes/world/WorldBuilder.hpp"
 #include "scenes/world/WorldLayout.hpp"
 #include "scenes/world/WorldMeshes.hpp"

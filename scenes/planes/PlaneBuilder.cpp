@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/gfx/Material.hpp"

@@ -1,7 +1,7 @@
 #include "scenes/planes/PlaneEffects.hpp"
 
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/gfx/ParticleSystem.hpp"

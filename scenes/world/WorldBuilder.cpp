@@ -20,7 +20,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "game/aircraft/DestroyBuilding.hpp"
 #include "game/aircraft/waterEffect.hpp"
-#include "scenes/world/BoatRoute.hpp"
+#include "game/presentation/BoatRoute.hpp"
 #include "scenes/world/SeededRandom.hpp"
 #include "scenes/world/WorldGenerator.hpp"
 #include "scenes/world/WorldLoader.hpp"

@@ -1,3 +1,4 @@
+#include "engine/ui/IconCatalogue.hpp"
 #include "engine/ui/Ui.hpp"
 #include "tests/render/RenderFixture.hpp"
 
@@ -56,6 +57,7 @@ protected:
 };
 
 TEST_F(RenderInterface, ShapesAndFillsDrawOnlyTheirPart) {
+    IconCatalogue::Register("render_test_bars", IconDrawing::TwoBars);
     struct Probe {
         Vector2 offset;  // from the image's bottom-left, in pixels
         bool drawn;
@@ -100,7 +102,9 @@ TEST_F(RenderInterface, ShapesAndFillsDrawOnlyTheirPart) {
              i.fillOrigin = static_cast<int>(OriginVertical::Top);
              i.SetFillAmount(0.5f);
          }, {{{30, 50}, true}, {{30, 10}, false}}},
-        {"icon", [](Image& i) { i.SetIcon("pause"); }, {{{18, 30}, true}, {{30, 30}, false}, {{2, 58}, false}}},
+        // The renderer draws what the catalogue says a name shows, whatever the name.
+        {"icon", [](Image& i) { i.SetIcon("render_test_bars"); }, {{{18, 30}, true}, {{30, 30}, false}, {{2, 58}, false}}},
+        {"icon with no drawing", [](Image& i) { i.SetIcon("render_test_unknown"); }, {{{30, 30}, true}, {{18, 30}, true}, {{0, 0}, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

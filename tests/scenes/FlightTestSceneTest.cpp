@@ -15,7 +15,7 @@
 #include "game/camera/SmoothCameraFollow.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/FlightTest.hpp"
-#include "scenes/planes/FlightRecorder.hpp"
+#include "game/aircraft/FlightRecorder.hpp"
 #include "scenes/planes/PlaneLoader.hpp"
 #include "scenes/world/WorldBuilder.hpp"
 #include "tests/support/TestWorld.hpp"

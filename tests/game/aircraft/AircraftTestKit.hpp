@@ -10,7 +10,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/gfx/Camera.hpp"

@@ -118,9 +118,10 @@ TEST(SmoothCameraFollowTest, SmoothCameraFollow_StaysPutWhenDisabledOrThePlaneIs
     ExpectNear(ch.cam->transform().position(), last);
 }
 
-// The building-crash hand-over reaches the level's panels and script; they
-// stand here as parked components (never woken) so only the calls this
-// camera makes into them show.
+// The building-crash hand-over reaches the level's fade and script through
+// what the level's references hand the camera when they wake; here they stand
+// parked (never woken) and the camera is handed the same, so only the calls
+// this camera makes into them show.
 class CameraHandOverTest : public ::testing::Test {
 protected:
     CameraHandOverTest() {
@@ -139,6 +140,8 @@ protected:
         level->tasks = {task, world.Create("Task2")};
 
         chase = MakeChase(world, {0, 0, 0}, {0, 5, -10}, 0.125f);
+        chase.cam->fadeImage = fade;
+        chase.cam->viewpointDone = [this] { level->taskComplete(); };
         viewpoint = &world.Create("CrashView")->transform();
         viewpoint->SetPosition({200, 40, 300});
         viewpoint->SetRotation(Quaternion::Euler(10, 200, 0));
@@ -226,9 +229,9 @@ TEST_F(CameraHandOverTest, SmoothCameraFollow_SecondSwitchDoesItsOwnHandOver) {
     EXPECT_TRUE(TaskDone());
 }
 
-TEST_F(CameraHandOverTest, SmoothCameraFollow_HandOverWithoutALevelScriptEndsQuietly) {
-    Level::instance = nullptr;
-    GamePlayReferences::Instance = nullptr;
+TEST_F(CameraHandOverTest, SmoothCameraFollow_HandOverWithoutALevelEndsQuietly) {
+    chase.cam->fadeImage = nullptr;
+    chase.cam->viewpointDone = nullptr;
     chase.cam->SwitchCamera(viewpoint);
     world.RealSeconds(7.0);
     EXPECT_TRUE(chase.cam->isCamSwitched);

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Entity.hpp"
+#include "game/core/ClipSynth.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace sky {
@@ -166,6 +171,26 @@ TEST_F(SoundControllerTest, SoundController_EverySourceHasASoundEvenIfTheSceneGa
     other->groundHit->clip = own;
     world.engine().EndBatch();
     EXPECT_EQ(other->groundHit->clip, own);
+}
+
+TEST_F(SoundControllerTest, SoundController_SlotsGiveEverySourceOneNamedChildAndAClipThatExists) {
+    // A field missing from the table leaves the level scene without that sound.
+    using Field = AudioSource* SoundController::*;
+    const Field fields[] = {&SoundController::normalBtnSound,  &SoundController::levelCompleteSound,
+                            &SoundController::levelFailedSound, &SoundController::GamePlayBGMusic,
+                            &SoundController::CollectSound,     &SoundController::clearForLanding,
+                            &SoundController::clearTakeOff,     &SoundController::WaterSplash,
+                            &SoundController::buildingDemolish, &SoundController::groundHit};
+    auto slots = SoundController::Slots();
+    ASSERT_EQ(slots.size(), std::size(fields));
+    for (Field field : fields)
+        EXPECT_EQ(std::count_if(slots.begin(), slots.end(), [&](const SoundSlot& s) { return s.source == field; }), 1);
+    std::set<std::string> children;
+    for (const SoundSlot& slot : slots) {
+        SCOPED_TRACE(slot.entity);
+        EXPECT_TRUE(children.insert(slot.entity).second) << "two sources on one child";
+        EXPECT_NE(ClipSynth::Get(slot.clip), nullptr);
+    }
 }
 
 TEST_F(SoundControllerTest, SoundController_LastCreatedIsTheInstance) {

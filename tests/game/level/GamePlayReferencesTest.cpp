@@ -66,6 +66,30 @@ TEST_F(BootstrapTest, GamePlayReferences_PlaysTheStoredOrTheEditorSetLevelWithTh
     }
 }
 
+// The camera's building-crash hand-over shows the level's fade and ends the
+// level's current task through what the references hand it on waking.
+TEST_F(BootstrapTest, GamePlayReferences_HandsTheCameraTheFadeAndTheTaskEnd) {
+    TestWorld w;
+    SmoothCameraFollow* camera = nullptr;
+    Entity* fade = nullptr;
+    LevelScene scene(w, Tasks(2), [&](LevelScene& s) {
+        camera = w.Create("MainCamera")->AddComponent<SmoothCameraFollow>();
+        s.refs->smoothCameraFollow = camera;
+        fade = w.Create("Fade");
+        fade->SetActive(false);
+        s.refs->fadeImage = fade;
+    });
+    EXPECT_EQ(camera->fadeImage, fade);
+    ASSERT_TRUE(camera->viewpointDone);
+    ASSERT_TRUE(Shown(scene.tasks[0]));
+    camera->viewpointDone();
+    EXPECT_FALSE(Shown(scene.tasks[0]));
+    EXPECT_TRUE(scene.manager->levelCompleted);
+    // With the level script gone the call does nothing.
+    Level::instance = nullptr;
+    camera->viewpointDone();
+}
+
 // The story panel: OK after 3 s, then 7 s later the menu music goes, the
 // panel closes and the tower starts its list, even if the player closed the
 // panel early; slower time stretches it all.

@@ -28,7 +28,7 @@
 #include "game/tutorial/BookReadingScript.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/Gameplay.hpp"
-#include "scenes/gameplay/AirportLanding.hpp"
+#include "game/aircraft/AirportLanding.hpp"
 #include "scenes/gameplay/LevelLoader.hpp"
 #include "scenes/planes/PlaneLoader.hpp"
 #include "scenes/world/WorldBuilder.hpp"

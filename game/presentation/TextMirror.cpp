@@ -1,4 +1,4 @@
-#include "scenes/gameplay/TextMirror.hpp"
+#include "game/presentation/TextMirror.hpp"
 
 #include "engine/ui/Text.hpp"
 

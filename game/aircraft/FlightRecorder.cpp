@@ -1,4 +1,4 @@
-#include "scenes/planes/FlightRecorder.hpp"
+#include "game/aircraft/FlightRecorder.hpp"
 
 #include <fmt/format.h>
 

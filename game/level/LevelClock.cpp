@@ -1,4 +1,4 @@
-#include "scenes/gameplay/LevelClock.hpp"
+#include "game/level/LevelClock.hpp"
 
 #include "engine/core/Entity.hpp"
 #include "game/level/GamePlayReferences.hpp"

@@ -1,4 +1,4 @@
-#include "scenes/world/BoatRoute.hpp"
+#include "game/presentation/BoatRoute.hpp"
 
 #include <fmt/format.h>
 

@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace sky::detail {
+namespace sky {
 
-// The small pieces ClipSynth builds its sounds from. Everything is
+// The pieces a game builds its sounds from (oscillators, filters, envelopes,
+// mixing); the recipes themselves are the game's. Everything is
 // deterministic: the noise comes from a seeded generator of our own, because
 // the standard distributions may differ between library versions.
 struct SynthKit {
@@ -70,4 +71,4 @@ struct SynthKit {
     static float SoftClip(float x);
 };
 
-}  // namespace sky::detail
+}  // namespace sky

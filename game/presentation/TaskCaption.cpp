@@ -1,4 +1,4 @@
-#include "scenes/gameplay/TaskCaption.hpp"
+#include "game/presentation/TaskCaption.hpp"
 
 #include "engine/core/Entity.hpp"
 #include "engine/ui/Text.hpp"

@@ -1,4 +1,4 @@
-#include "scenes/gameplay/AirportLanding.hpp"
+#include "game/aircraft/AirportLanding.hpp"
 
 #include "engine/core/Entity.hpp"
 #include "engine/physics/Collider.hpp"

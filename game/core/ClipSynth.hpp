@@ -8,8 +8,8 @@ namespace sky {
 
 class AudioClip;
 
-// Makes every sound the game plays, from nothing but arithmetic: no sound
-// file comes from anywhere else. Each clip is the same on every run (its
+// The recipes of every sound the game plays, made from the engine's SynthKit
+// pieces and nothing else: no sound file comes from anywhere. Each clip is the same on every run (its
 // noise is seeded) and the loops join end to start without a seam.
 class ClipSynth {
 public:

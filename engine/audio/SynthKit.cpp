@@ -1,9 +1,9 @@
-#include "engine/audio/detail/SynthKit.hpp"
+#include "engine/audio/SynthKit.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sky::detail {
+namespace sky {
 
 std::uint64_t SynthKit::Rng::Next() {
     state_ ^= state_ >> 12;
@@ -112,4 +112,4 @@ void SynthKit::FadeEdges(std::vector<float>& buffer, float inSeconds, float outS
 
 float SynthKit::SoftClip(float x) { return std::tanh(x); }
 
-}  // namespace sky::detail
+}  // namespace sky

@@ -1,9 +1,12 @@
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Log.hpp"
@@ -89,6 +92,53 @@ TEST(ClipSynth, UnknownNameIsNamedInTheLog) {
     EXPECT_TRUE(log.Contains("ClipSynth: no clip named 'engine_jet'"));
     EXPECT_FALSE(ClipSynth::IsLoop("engine_jet"));
     EXPECT_TRUE(ClipSynth::IsLoop("menu_music"));
+}
+
+// A fingerprint of every clip's samples, bit for bit. The recipes are tuned by
+// ear; a change here that was not meant (a reordered noise draw, a primitive
+// rounding differently) would alter what the player hears without failing
+// any of the checks above. Update a value only when a sound is changed on purpose.
+TEST(ClipSynth, EveryClipKeepsItsExactSamples) {
+    auto fingerprint = [](const std::vector<float>& x) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (float s : x) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &s, sizeof bits);
+            for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xFFu)) * 1099511628211ull;
+        }
+        return h;
+    };
+    struct Expected {
+        const char* name;
+        std::size_t samples;
+        std::uint64_t fingerprint;
+    };
+    static const Expected expected[] = {
+        {"button_click", 1103u, 0x215fc9d628cc2e08ull},
+        {"coin", 11025u, 0xb254e8c705194975ull},
+        {"engine_fly", 44100u, 0xaf5b5b944704a221ull},
+        {"engine_idle", 44100u, 0xf286c7acbaabe734ull},
+        {"engine_run", 44100u, 0xbd43bf54714c4252ull},
+        {"explosion", 57330u, 0x74bad89b4884364eull},
+        {"gameplay_music", 378016u, 0x4b841d7dc18fff8cull},
+        {"ground_hit", 33075u, 0x5c0fb914cf19976cull},
+        {"level_complete", 44100u, 0xee695c76d84b69a1ull},
+        {"level_fail", 41895u, 0x31af2031c0df0a1bull},
+        {"menu_music", 440992u, 0x0e69d783acc71505ull},
+        {"radio_landing", 19845u, 0xd7ecb5c4d87399acull},
+        {"radio_takeoff", 19845u, 0xfe984750713b5e82ull},
+        {"ring_chime", 24255u, 0x80720f84b5c938d9ull},
+        {"splash", 28665u, 0xc5c07f53182092e2ull},
+        {"tyre_screech", 17640u, 0x57498bf2d539d32bull},
+    };
+    ASSERT_EQ(ClipSynth::Names().size(), std::size(expected));
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        auto clip = ClipSynth::Get(e.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples().size(), e.samples);
+        EXPECT_EQ(fingerprint(clip->samples()), e.fingerprint);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/audio/ClipSynth.hpp"
+#include "game/core/ClipSynth.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,14 +7,14 @@
 #include <map>
 
 #include "engine/audio/AudioClip.hpp"
-#include "engine/audio/detail/SynthKit.hpp"
+#include "engine/audio/SynthKit.hpp"
 #include "engine/core/Log.hpp"
 
 namespace sky {
 
 namespace {
 
-using Kit = detail::SynthKit;
+using Kit = SynthKit;
 using Buffer = std::vector<float>;
 constexpr float kTau = Kit::kTau;
 constexpr float kRate = static_cast<float>(Kit::kRate);

@@ -1,4 +1,4 @@
-#include "scenes/gameplay/RingCounter.hpp"
+#include "game/presentation/RingCounter.hpp"
 
 #include <fmt/format.h>
 

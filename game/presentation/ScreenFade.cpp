@@ -1,4 +1,4 @@
-#include "scenes/gameplay/ScreenFade.hpp"
+#include "game/presentation/ScreenFade.hpp"
 
 #include "engine/core/Entity.hpp"
 #include "engine/core/Time.hpp"
