@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/ui/TextLines.hpp"
 #include "render/GlRenderer.hpp"
 #include "render/detail/FontAtlas.hpp"
 #include "render/detail/TextLayout.hpp"
@@ -83,9 +84,9 @@ TEST_F(RenderTextLayout, AlignmentPlacesTheBlock) {
 }
 
 TEST_F(RenderTextLayout, DecodesUtf8AndMarksBadBytes) {
-    EXPECT_EQ(TextLayout::Decode("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}));
-    EXPECT_EQ(TextLayout::Decode("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
-    EXPECT_EQ(TextLayout::Decode("\xE2\x82"), (std::u32string{U'\uFFFD', U'\uFFFD'})) << "cut short";
+    EXPECT_EQ(TextLines::Decode("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}));
+    EXPECT_EQ(TextLines::Decode("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
+    EXPECT_EQ(TextLines::Decode("\xE2\x82"), (std::u32string{U'\uFFFD', U'\uFFFD'})) << "cut short";
 }
 
 TEST_F(RenderTextLayout, AFullAtlasStartsOverAndStillServes) {
