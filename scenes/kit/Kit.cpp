@@ -200,9 +200,7 @@ Kit::SliderParts Kit::MakeSlider(Entity& parent, const SliderDef& d) {
         auto* follow = track->AddComponent<SliderLabel>();
         follow->slider = parts.slider;
         follow->text = parts.value;
-        follow->prefix = d.valuePrefix;
-        follow->suffix = d.valueSuffix;
-        follow->factor = d.valueFactor;
+        follow->format = d.valueFormat;
         follow->LateUpdate();
     }
     return parts;

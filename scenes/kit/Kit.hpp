@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/TextAnchor.hpp"
 #include "scenes/kit/Palette.hpp"
+#include "scenes/kit/SliderLabel.hpp"
 #include "scenes/kit/TypeScale.hpp"
 
 namespace sky {
@@ -130,8 +131,7 @@ struct SliderDef {
     bool showValue = false;
     LabelDef valueLook{"Value", "", Spot::At({1, 0.5f}, {100, 0}, {160, 80}), TypeScale::count,
                        TextAnchor::MiddleLeft, true, Palette::text};
-    std::string valuePrefix, valueSuffix;
-    float valueFactor = 1;  // shown value = value × this, rounded
+    SliderLabel::Format valueFormat;
 };
 
 struct ToggleDef {

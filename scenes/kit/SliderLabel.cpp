@@ -9,7 +9,7 @@
 
 namespace sky {
 
-std::string SliderLabel::Format(float value) const {
+std::string SliderLabel::Format::operator()(float value) const {
     return fmt::format("{}{}{}", prefix, static_cast<long>(std::lround(value * factor)), suffix);
 }
 
@@ -17,7 +17,7 @@ void SliderLabel::Start() { LateUpdate(); }
 
 void SliderLabel::LateUpdate() {
     if (!slider || !text) return;
-    std::string shown = Format(slider->value());
+    std::string shown = format(slider->value());
     if (shown != text->text) text->text = std::move(shown);
 }
 

@@ -12,13 +12,16 @@ class Text;
 // set: by the player, by code, or without notifying.
 class SliderLabel final : public Component {
 public:
+    // How a value reads: prefix, value × factor rounded to a whole number, suffix.
+    struct Format {
+        std::string prefix, suffix;
+        float factor = 1;
+        std::string operator()(float value) const;
+    };
+
     Slider* slider = nullptr;
     Text* text = nullptr;
-    std::string prefix, suffix;
-    float factor = 1;  // shown = value × factor, rounded to a whole number
-
-    // The label as it reads for `value`.
-    std::string Format(float value) const;
+    Format format;
 
     void Start() override;
     void LateUpdate() override;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "engine/ui/TextLines.hpp"
 #include "render/GlRenderer.hpp"
@@ -80,6 +82,42 @@ TEST_F(RenderTextLayout, AlignmentPlacesTheBlock) {
         // Side bearings and the space kept for descenders and accents: a few pixels.
         EXPECT_NEAR(inkX, c.expectX * w, 6);
         EXPECT_NEAR(inkY, c.expectY * h, 12);
+    }
+}
+
+TEST_F(RenderTextLayout, DrawsTheLinesTheInterfaceMeasuredWithoutIt) {
+    // The interface sizes its boxes from the game's own faces, read without a
+    // renderer; the renderer must break the same text into as many lines.
+    ASSERT_TRUE(atlas.LoadFace(1, GlRenderer::kDefaultBoldFont));
+    struct Case {
+        const char* text;
+        float size, width;
+    } cases[] = {
+        {"LEVEL 1: The Old Lighthouse", 64, 960},           // the story title at the reference size
+        {"LEVEL 1: The Old Lighthouse", 64 * 2 / 3.0f, 640},  // and in a 1280 x 720 window
+        {"Fly the checkpoints to Harbour Island and stop on its runway", 32, 960},
+        {"Home Tower: Drone flight cleared. Turn right, head south-west.", 34 * 2 / 3.0f, 640},
+        {"Supercalifragilisticexpialidocious", 40, 200},
+        {"Big", 200, 150},  // past the largest bitmap size: scaled glyphs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " at " << c.size << " in " << c.width);
+        TextLayout::Request r;
+        r.text = c.text;
+        r.face = 1;
+        r.fontSize = c.size;
+        r.width = c.width;
+        r.height = 1000;
+        std::vector<PlacedGlyph> glyphs;
+        TextLayout::Layout(atlas, r, glyphs);
+        // Rows of ink: glyph tops within a line differ by less than half the size.
+        std::vector<float> tops;
+        for (const PlacedGlyph& g : glyphs) tops.push_back(g.y1);
+        std::sort(tops.begin(), tops.end(), std::greater<>());
+        std::size_t rows = tops.empty() ? 0 : 1;
+        for (std::size_t i = 1; i < tops.size(); ++i)
+            if (tops[i - 1] - tops[i] > c.size * 0.6f) ++rows;
+        EXPECT_EQ(rows, TextLines::Wrap(1, c.text, c.size, c.width).lines.size());
     }
 }
 

@@ -141,8 +141,8 @@ TEST(Kit, Slider_ValueLabelFollowsTheValueHoweverItIsSet) {
     d.name = "Music";
     d.caption = "MUSIC";
     d.showValue = true;
-    d.valueFactor = 100;
-    d.valueSuffix = "%";
+    d.valueFormat.factor = 100;
+    d.valueFormat.suffix = "%";
     d.value = 0.8f;
     Kit::SliderParts s = Kit::MakeSlider(screen, d);
     ASSERT_NE(s.value, nullptr);
