@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.hpp"
+#include "engine/ui/FontFace.hpp"
 
 namespace sky {
 
@@ -41,8 +42,9 @@ public:
         int cachedMeshes = 0;  // meshes held on the GPU
     };
 
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The faces the interface measures its text with.
+    static constexpr const char* kDefaultFont = FontFace::kRegularPath;
+    static constexpr const char* kDefaultBoldFont = FontFace::kBoldPath;
 
     GlRenderer();
     ~GlRenderer() override;

@@ -21,9 +21,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameIcons.hpp"
+#include "scenes/kit/Kit.hpp"
 
 namespace sky {
 namespace {
@@ -93,103 +93,64 @@ Entity* MakeIsland(const std::string& name, const IslandShape& shape, int cells,
     return e;
 }
 
-RectTransform* MakeRect(Entity* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
-    Entity* e = Entity::Create(name, parent);
-    auto* rt = e->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return rt;
+// A label filling its own box, which sits from the parent's corner `corner`.
+Text* BoxedText(Entity& parent, const char* box, const char* name, const char* text, Vector2 corner, Vector2 at,
+                Vector2 size, int fontSize, TextAnchor align, bool bold, Color color) {
+    Entity* e = Kit::Group(parent, box, Spot::Corner(corner, at, size));
+    return Kit::Label(*e, {name, text, Spot::Fill(), fontSize, align, bold, color});
 }
 
-Text* MakeText(Entity* parent, const std::string& name, std::string text, int size, TextAnchor alignment, bool bold) {
-    RectTransform* rt = MakeRect(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    rt->StretchToParent();
-    auto* t = rt->entity().AddComponent<Text>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->alignment = alignment;
-    t->bold = bold;
-    t->raycastTarget = false;
-    return t;
+// A filled image over the whole of its parent.
+Image* FillOf(Entity& parent, const char* name, const PaintDef& paint, FillMethod method, float amount) {
+    Image* img = Kit::Paint(*Kit::Group(parent, name), paint);
+    img->type = ImageType::Filled;
+    img->fillMethod = method;
+    img->SetFillAmount(amount);
+    return img;
 }
 
 void BuildInterface() {
-    Entity* canvasEntity = Entity::Create("Canvas");
-    canvasEntity->AddComponent<Canvas>();
+    Entity& canvas = Kit::Layer(nullptr, "Canvas")->entity();
 
     // Title on a dark glass panel, top left.
-    RectTransform* panel = MakeRect(canvasEntity, "Panel", {0, 1}, {48, -48}, {700, 190});
-    auto* panelImage = panel->entity().AddComponent<Image>();
-    panelImage->shape = SpriteShape::RoundedRectangle;
-    panelImage->cornerRadius = 28;
-    panelImage->color = Color(0.05f, 0.1f, 0.18f, 0.45f);
-    RectTransform* titleBox = MakeRect(&panel->entity(), "TitleBox", {0, 1}, {36, -22}, {640, 96});
-    Text* title = MakeText(&titleBox->entity(), "Title", "Skyhop", 80, TextAnchor::UpperLeft, true);
-    title->color = Color::white();
-    RectTransform* subtitleBox = MakeRect(&panel->entity(), "SubtitleBox", {0, 0}, {40, 24}, {640, 56});
-    Text* subtitle = MakeText(&subtitleBox->entity(), "Subtitle", "Island hop  -  render test", 38, TextAnchor::LowerLeft, false);
-    subtitle->color = Color(0.85f, 0.93f, 1.0f, 1);
+    Entity* panel = Kit::Box(canvas, {"Panel", Spot::Corner({0, 1}, {48, -48}, {700, 190}),
+                                      {SpriteShape::RoundedRectangle, Palette::glass, 28, true}});
+    BoxedText(*panel, "TitleBox", "Title", "Skyhop", {0, 1}, {36, -22}, {640, 96}, TypeScale::display,
+              TextAnchor::UpperLeft, true, Palette::text);
+    BoxedText(*panel, "SubtitleBox", "Subtitle", "Island hop  -  render test", {0, 0}, {40, 24}, {640, 56},
+              TypeScale::message, TextAnchor::LowerLeft, false, Palette::softText);
 
     // A radial gauge, top right: a faint ring with the filled part over it.
-    RectTransform* gauge = MakeRect(canvasEntity, "Gauge", {1, 1}, {-60, -48}, {230, 230});
-    auto* back = gauge->entity().AddComponent<Image>();
-    back->shape = SpriteShape::Ring;
-    back->ringWidth = 0.22f;
-    back->color = Color(1, 1, 1, 0.35f);
-    RectTransform* fillRect = MakeRect(&gauge->entity(), "Fill", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    fillRect->StretchToParent();
-    auto* fill = fillRect->entity().AddComponent<Image>();
-    fill->shape = SpriteShape::Ring;
+    Entity* gauge = Kit::Box(canvas, {"Gauge", Spot::Corner({1, 1}, {-60, -48}, {230, 230}),
+                                      {SpriteShape::Ring, Palette::faintRing, 12, true}});
+    gauge->GetComponent<Image>()->ringWidth = 0.22f;
+    Image* fill = FillOf(*gauge, "Fill", {SpriteShape::Ring, Palette::amber, 12, true}, FillMethod::Radial360, 0.7f);
     fill->ringWidth = 0.22f;
-    fill->type = ImageType::Filled;
-    fill->fillMethod = FillMethod::Radial360;
     fill->fillOrigin = static_cast<int>(Origin360::Top);
-    fill->SetFillAmount(0.7f);
-    fill->color = Color::Hex(0xFFC93C);
-    Text* percent = MakeText(&gauge->entity(), "Value", "70%", 54, TextAnchor::MiddleCenter, true);
-    percent->color = Color::white();
+    Kit::Label(*gauge, {"Value", "70%", Spot::Fill(), TypeScale::gauge, TextAnchor::MiddleCenter, true, Palette::text});
 
     // Coins under the gauge.
-    RectTransform* coins = MakeRect(canvasEntity, "Coins", {1, 1}, {-60, -300}, {230, 64});
-    RectTransform* coinIcon = MakeRect(&coins->entity(), "Icon", {0, 0.5f}, {0, 0}, {64, 64});
-    auto* coin = coinIcon->entity().AddComponent<Image>();
-    coin->SetIcon("coin");
-    coin->color = Color::Hex(0xFFD23F);
-    RectTransform* coinTextBox = MakeRect(&coins->entity(), "AmountBox", {1, 0.5f}, {0, 0}, {150, 64});
-    MakeText(&coinTextBox->entity(), "Amount", "1250", 46, TextAnchor::MiddleRight, true)->color = Color::white();
+    Entity* coins = Kit::Group(canvas, "Coins", Spot::Corner({1, 1}, {-60, -300}, {230, 64}));
+    Kit::Box(*coins, {"Icon", Spot::Corner({0, 0.5f}, {0, 0}, {64, 64}), {SpriteShape::Rectangle, Palette::coin, 12, true}})
+        ->GetComponent<Image>()
+        ->SetIcon("coin");
+    BoxedText(*coins, "AmountBox", "Amount", "1250", {1, 0.5f}, {0, 0}, {150, 64}, TypeScale::amount,
+              TextAnchor::MiddleRight, true, Palette::text);
 
     // A fuel bar, bottom left: a horizontal fill over a dark track.
-    RectTransform* bar = MakeRect(canvasEntity, "Fuel", {0, 0}, {60, 70}, {460, 44});
-    auto* track = bar->entity().AddComponent<Image>();
-    track->shape = SpriteShape::RoundedRectangle;
-    track->cornerRadius = 22;
-    track->color = Color(0.05f, 0.1f, 0.18f, 0.5f);
-    RectTransform* level = MakeRect(&bar->entity(), "Level", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    level->StretchToParent();
-    auto* levelImage = level->entity().AddComponent<Image>();
-    levelImage->shape = SpriteShape::RoundedRectangle;
-    levelImage->cornerRadius = 22;
-    levelImage->type = ImageType::Filled;
-    levelImage->fillMethod = FillMethod::Horizontal;
-    levelImage->SetFillAmount(0.62f);
-    levelImage->color = Color::Hex(0x5BD16B);
+    Entity* bar = Kit::Box(canvas, {"Fuel", Spot::Corner({0, 0}, {60, 70}, {460, 44}),
+                                    {SpriteShape::RoundedRectangle, Palette::track, 22, true}});
+    FillOf(*bar, "Level", {SpriteShape::RoundedRectangle, Palette::fuel, 22, true}, FillMethod::Horizontal, 0.62f);
 
     // The button, bottom centre, with an icon and a label.
-    RectTransform* play = MakeRect(canvasEntity, "Play", {0.5f, 0}, {0, 64}, {440, 130});
-    auto* playImage = play->entity().AddComponent<Image>();
-    playImage->shape = SpriteShape::RoundedRectangle;
-    playImage->cornerRadius = 40;
-    playImage->color = Color::Hex(0xFF8A1F);
-    play->entity().AddComponent<Button>();
-    RectTransform* playIcon = MakeRect(&play->entity(), "Icon", {0, 0.5f}, {56, 0}, {64, 64});
-    auto* icon = playIcon->entity().AddComponent<Image>();
-    icon->SetIcon("play");
-    icon->color = Color::white();
-    icon->raycastTarget = false;
-    RectTransform* labelBox = MakeRect(&play->entity(), "LabelBox", {0.5f, 0.5f}, {30, 0}, {300, 130});
-    MakeText(&labelBox->entity(), "Label", "PLAY", 64, TextAnchor::MiddleCenter, true)->color = Color::white();
+    Entity* play = Kit::Box(canvas, {"Play", Spot::Corner({0.5f, 0}, {0, 64}, {440, 130}),
+                                     {SpriteShape::RoundedRectangle, Palette::play, 40, true}});
+    play->AddComponent<Button>();
+    Kit::Box(*play, {"Icon", Spot::Corner({0, 0.5f}, {56, 0}, {64, 64}), {SpriteShape::Rectangle, Palette::text, 12, false}})
+        ->GetComponent<Image>()
+        ->SetIcon("play");
+    BoxedText(*play, "LabelBox", "Label", "PLAY", {0.5f, 0.5f}, {30, 0}, {300, 130}, TypeScale::title,
+              TextAnchor::MiddleCenter, true, Palette::text);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "scenes/kit/Kit.hpp"
 
 namespace sky {
 namespace {
@@ -17,14 +18,7 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 Entity* Dot(Entity& parent, const char* name, float size, Color color) {
-    Entity* e = Entity::Create(name, &parent);
-    auto* r = e->AddComponent<RectTransform>();
-    r->sizeDelta = {size, size};
-    auto* img = e->AddComponent<Image>();
-    img->shape = SpriteShape::Circle;
-    img->color = color;
-    img->raycastTarget = false;
-    return e;
+    return Kit::Box(parent, {name, Spot::Centre({}, {size, size}), {SpriteShape::Circle, color, 12, false}});
 }
 
 // Heading about the vertical axis, degrees, positive to the right of +z.
@@ -66,13 +60,8 @@ void RadarMap::Awake() {
     face_->shape = SpriteShape::Circle;
     face_->raycastTarget = false;
 
-    Entity* rim = Entity::Create("Rim", &entity());
-    rim->AddComponent<RectTransform>()->StretchToParent();
-    auto* ring = rim->AddComponent<Image>();
-    ring->shape = SpriteShape::Ring;
-    ring->ringWidth = 0.04f;
-    ring->color = rimColor;
-    ring->raycastTarget = false;
+    Entity* rim = Kit::Box(entity(), {"Rim", Spot::Fill(), {SpriteShape::Ring, rimColor, 12, false}});
+    rim->GetComponent<Image>()->ringWidth = 0.04f;
 
     playerDot_ = Dot(entity(), "Player", dotSize, playerColor);
     objectiveDot_ = Dot(entity(), "Objective", dotSize, objectiveColor);

@@ -8,9 +8,7 @@
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
+#include "scenes/kit/Kit.hpp"
 
 namespace sky {
 namespace {
@@ -27,62 +25,37 @@ SettingsStore* Store() {
     return store;
 }
 
-RectTransform* Place(Entity& e, Vector2 at, Vector2 size) {
-    auto* r = e.AddComponent<RectTransform>();
-    r->anchoredPosition = at;
-    r->sizeDelta = size;
-    return r;
-}
-
-Text* Label(Entity& parent, const char* name, const std::string& text, int size, Vector2 at, Vector2 box) {
-    Entity* e = Entity::Create(name, &parent);
-    Place(*e, at, box);
-    auto* t = e->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* MakeButton(Entity& parent, const char* name, const std::string& caption, Vector2 at, Color color) {
-    Entity* e = Entity::Create(name, &parent);
-    Place(*e, at, {260, 100});
-    auto* img = e->AddComponent<Image>();
-    img->shape = SpriteShape::RoundedRectangle;
-    img->cornerRadius = 24;
-    img->color = color;
-    Label(*e, "Label", caption, 38, {0, 0}, {260, 100})->bold = true;
-    return e->AddComponent<Button>();
+sky::Button* Choice(Entity& parent, const char* name, const char* caption, Vector2 at, Color color) {
+    ButtonDef d;
+    d.name = name;
+    d.caption = caption;
+    d.spot = Spot::Centre(at, {260, 100});
+    d.paint = {SpriteShape::RoundedRectangle, color, 24, true};
+    d.label.spot = Spot::Centre({}, {260, 100});
+    d.label.size = TypeScale::message;
+    return Kit::Button(parent, d);
 }
 
 // A dialog over everything else; the dimmed backdrop takes the taps meant for
 // the panels beneath it until the player answers.
 Entity* BuildPanel() {
-    Entity* root = Entity::Create("RatePrompt");
-    root->AddComponent<RectTransform>();
-    root->AddComponent<Canvas>()->sortOrder = 900;
+    Canvas* layer = Kit::Layer(nullptr, "RatePrompt", 900);
+    PopupDef d;
+    d.backdropName = "Dim";
+    d.dim = Palette::dialogDim;
+    d.cardName = "Panel";
+    d.cardSize = {820, 460};
+    d.card = {SpriteShape::RoundedRectangle, Palette::dialogCard, 36, true};
+    d.hidden = false;
+    Entity* box = Kit::MakePopup(layer->entity(), d).card;
 
-    Entity* dim = Entity::Create("Dim", root);
-    dim->AddComponent<RectTransform>()->StretchToParent();
-    dim->AddComponent<Image>()->color = Color(0, 0, 0, 0.5f);
-
-    Entity* box = Entity::Create("Panel", root);
-    Place(*box, {0, 0}, {820, 460});
-    auto* face = box->AddComponent<Image>();
-    face->shape = SpriteShape::RoundedRectangle;
-    face->cornerRadius = 36;
-    face->color = Color(0.1f, 0.16f, 0.24f, 0.96f);
-
-    Label(*box, "Title", "Enjoying the flight?", 56, {0, 130}, {760, 90})->bold = true;
-    Label(*box, "Message", "If you like Skyhop, a rating helps a lot.", 36, {0, 30}, {760, 80});
-    MakeButton(*box, "Rate", "RATE", {-170, -130}, Color(0.2f, 0.65f, 0.3f, 1))->onClick.AddListener([] {
-        RatePrompt::Rate();
-    });
-    MakeButton(*box, "Later", "LATER", {170, -130}, Color(0.35f, 0.4f, 0.48f, 1))->onClick.AddListener([] {
-        RatePrompt::Later();
-    });
-    return root;
+    Kit::Label(*box, {"Title", "Enjoying the flight?", Spot::Centre({0, 130}, {760, 90}), TypeScale::dialogTitle,
+                      TextAnchor::MiddleCenter, true, Palette::text});
+    Kit::Label(*box, {"Message", "If you like Skyhop, a rating helps a lot.", Spot::Centre({0, 30}, {760, 80}),
+                      TypeScale::count, TextAnchor::MiddleCenter, false, Palette::text});
+    Choice(*box, "Rate", "RATE", {-170, -130}, Palette::yes)->onClick.AddListener([] { RatePrompt::Rate(); });
+    Choice(*box, "Later", "LATER", {170, -130}, Palette::no)->onClick.AddListener([] { RatePrompt::Later(); });
+    return &layer->entity();
 }
 
 void Close() {

@@ -3,7 +3,6 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/core/Log.hpp"
 
@@ -22,54 +21,37 @@ FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::LoadFace(int face, const std::string& path) {
     if (face < 0 || face > 1) return false;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Log::Error("Renderer: cannot read the font file {} (is fonts-dejavu-core installed?); text will not show", path);
-        return false;
-    }
-    Face f;
-    auto size = static_cast<std::streamoff>(in.tellg());
-    f.data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(f.data.data()), static_cast<std::streamsize>(f.data.size()));
-    f.info = std::make_unique<stbtt_fontinfo>();
-    int offset = stbtt_GetFontOffsetForIndex(f.data.data(), 0);
-    if (f.data.empty() || offset < 0 || !stbtt_InitFont(f.info.get(), f.data.data(), offset)) {
-        Log::Error("Renderer: {} is not a TrueType font; text will not show", path);
-        return false;
+    FontFace f;
+    switch (f.Load(path)) {
+        case FontFace::LoadResult::Unreadable:
+            Log::Error("Renderer: cannot read the font file {} (is fonts-dejavu-core installed?); text will not show", path);
+            return false;
+        case FontFace::LoadResult::NotAFont:
+            Log::Error("Renderer: {} is not a TrueType font; text will not show", path);
+            return false;
+        case FontFace::LoadResult::Ok:
+            break;
     }
     faces_[face] = std::move(f);
     StartOver();
     return true;
 }
 
-bool FontAtlas::HasFace(int face) const { return face >= 0 && face <= 1 && faces_[face].info != nullptr; }
+bool FontAtlas::HasFace(int face) const { return face >= 0 && face <= 1 && faces_[face].loaded(); }
 
 int FontAtlas::Resolve(int face) const {
     if (HasFace(face)) return face;
     return HasFace(0) ? 0 : -1;
 }
 
-float FontAtlas::ScaleOf(int face, int pixelSize) const {
-    // Sizes are em sizes, as type sizes usually are.
-    return stbtt_ScaleForMappingEmToPixels(faces_[face].info.get(), static_cast<float>(pixelSize));
-}
-
 FontAtlas::Metrics FontAtlas::MetricsOf(int face, int pixelSize) const {
     face = Resolve(face);
-    if (face < 0) return {};
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(faces_[face].info.get(), &ascent, &descent, &gap);
-    float s = ScaleOf(face, pixelSize);
-    return {ascent * s, -descent * s, gap * s};
+    return face < 0 ? Metrics{} : faces_[face].MetricsAt(pixelSize);
 }
 
 float FontAtlas::Kerning(int face, int pixelSize, char32_t left, char32_t right) const {
     face = Resolve(face);
-    if (face < 0) return 0;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(faces_[face].info.get(), static_cast<int>(left),
-                                                            static_cast<int>(right))) *
-           ScaleOf(face, pixelSize);
+    return face < 0 ? 0.0f : faces_[face].Kerning(left, right, pixelSize);
 }
 
 const FontAtlas::Glyph& FontAtlas::GlyphOf(int face, int pixelSize, char32_t codepoint) {
@@ -85,14 +67,12 @@ const FontAtlas::Glyph& FontAtlas::GlyphOf(int face, int pixelSize, char32_t cod
 }
 
 FontAtlas::Glyph FontAtlas::Rasterise(int face, int pixelSize, char32_t codepoint) {
-    const stbtt_fontinfo* info = faces_[face].info.get();
-    int index = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
-    if (index == 0 && codepoint > 32) index = stbtt_FindGlyphIndex(info, '?');
-    float s = ScaleOf(face, pixelSize);
+    const FontFace& f = faces_[face];
+    const stbtt_fontinfo* info = f.info();
+    int index = f.GlyphIndex(codepoint);
+    float s = f.ScaleFor(pixelSize);
     Glyph g;
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
-    g.advance = advance * s;
+    g.advance = f.Advance(codepoint, pixelSize);
     stbtt_GetGlyphBitmapBox(info, index, s, s, &g.x0, &g.y0, &g.x1, &g.y1);
     int w = g.x1 - g.x0, h = g.y1 - g.y0;
     if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(info, index)) return g;

@@ -5,7 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-struct stbtt_fontinfo;
+#include "engine/ui/FontFace.hpp"
+#include "engine/ui/TextLines.hpp"
 
 namespace sky::detail {
 
@@ -15,7 +16,7 @@ namespace sky::detail {
 class FontAtlas {
 public:
     static constexpr int kSize = 1024;
-    static constexpr int kMaxPixelSize = 160;  // larger text scales these bitmaps up
+    static constexpr int kMaxPixelSize = TextLines::kMaxRaster;  // larger text scales these bitmaps up
 
     struct Glyph {
         float advance = 0;          // pen advance in pixels
@@ -24,11 +25,7 @@ public:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         bool visible = false;       // false for spaces
     };
-    struct Metrics {
-        float ascent = 0;   // pixels above the baseline
-        float descent = 0;  // pixels below it (positive)
-        float lineGap = 0;
-    };
+    using Metrics = FontFace::Metrics;
     // The part of the image changed since MarkClean, in pixels.
     struct Dirty {
         int x0 = kSize, y0 = kSize, x1 = 0, y1 = 0;
@@ -46,6 +43,8 @@ public:
     bool HasFace(int face) const;
     // The bold face falls back to the regular one when it is missing.
     int Resolve(int face) const;
+    // The face's measurements, which the layout of the lines uses.
+    const FontFace& face(int face) const { return faces_[face]; }
 
     Metrics MetricsOf(int face, int pixelSize) const;
     const Glyph& GlyphOf(int face, int pixelSize, char32_t codepoint);
@@ -58,15 +57,10 @@ public:
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
 
 private:
-    struct Face {
-        std::vector<unsigned char> data;
-        std::unique_ptr<stbtt_fontinfo> info;
-    };
-    float ScaleOf(int face, int pixelSize) const;
     Glyph Rasterise(int face, int pixelSize, char32_t codepoint);
     void StartOver();
 
-    Face faces_[2];
+    FontFace faces_[2];
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<std::uint8_t> pixels_;
     Dirty dirty_;

@@ -16,8 +16,7 @@ struct PlacedGlyph {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
-// Breaks text into lines that fit a rectangle's width (at spaces, or inside
-// a word too long for a line), and places the lines by the alignment.
+// Places the lines TextLines breaks the text into by the alignment.
 class TextLayout {
 public:
     struct Request {
@@ -30,8 +29,6 @@ public:
     };
 
     static void Layout(FontAtlas& atlas, const Request& request, std::vector<PlacedGlyph>& out);
-    // Bad bytes become U+FFFD.
-    static std::u32string Decode(std::string_view utf8);
 };
 
 }  // namespace sky::detail

@@ -7,53 +7,32 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
 #include "game/aircraft/JoyStick.hpp"
 #include "scenes/hud/HudInput.hpp"
-#include "scenes/hud/Layout.hpp"
+#include "scenes/kit/Kit.hpp"
 
 namespace sky {
 namespace {
 
-constexpr Color kPanel{0.08f, 0.12f, 0.18f, 0.55f};
-constexpr Color kLight{1, 1, 1, 0.85f};
-
-
-Image* Shape(Entity& e, SpriteShape shape, Color color) {
-    auto* img = e.AddComponent<Image>();
-    img->shape = shape;
-    img->color = color;
-    return img;
-}
-
-Text* Label(Entity& parent, const std::string& text, int size, TextAnchor align = TextAnchor::MiddleCenter) {
-    Entity* e = Entity::Create("Label", &parent);
-    e->AddComponent<RectTransform>()->StretchToParent();
-    auto* t = e->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = align;
-    t->bold = true;
-    t->raycastTarget = false;
-    return t;
-}
-
-Button* MakeButton(Entity& parent, const char* name, const std::string& caption, Vector2 anchor, Vector2 at,
-                   Vector2 size) {
-    Entity* e = Entity::Create(name, &parent);
-    Place(*e, anchor, at, size);
-    Shape(*e, SpriteShape::RoundedRectangle, kPanel)->cornerRadius = 22;
-    Label(*e, caption, 34);
-    return e->AddComponent<Button>();
+// The flight controls' look: see-through glass with bold captions.
+ButtonDef Control(const char* name, const std::string& caption, Vector2 anchor, Vector2 at, Vector2 size) {
+    ButtonDef d;
+    d.name = name;
+    d.caption = caption;
+    d.spot = Spot::At(anchor, at, size);
+    d.paint = {SpriteShape::RoundedRectangle, Palette::controlGlass, 22, true};
+    d.label.spot = Spot::Fill();
+    d.label.size = TypeScale::control;
+    return d;
 }
 
 // A button that holds a virtual button of the flight model down while pressed.
 Button* HoldButton(Entity& parent, const char* name, const char* virtualName, const std::string& caption,
                    Vector2 anchor, Vector2 at, Vector2 size) {
-    Button* b = MakeButton(parent, name, caption, anchor, at, size);
+    Button* b = Kit::Button(parent, Control(name, caption, anchor, at, size));
     std::string v = virtualName;
     b->onPress.AddListener([v] { VirtualInput::SetButtonDown(v); });
     b->onRelease.AddListener([v] { VirtualInput::SetButtonUp(v); });
@@ -64,55 +43,29 @@ Button* HoldButton(Entity& parent, const char* name, const char* virtualName, co
 
 FlightHud FlightHud::Build(Entity* parent) {
     FlightHud h;
-    Entity* canvasEntity = Entity::Create("Canvas", parent);
-    canvasEntity->AddComponent<RectTransform>();
-    h.canvas = canvasEntity->AddComponent<Canvas>();
-    h.controls = Entity::Create("Controls", canvasEntity);
-    h.controls->AddComponent<RectTransform>()->StretchToParent();
+    h.canvas = Kit::Layer(parent, "Canvas");
+    h.controls = Kit::Group(h.canvas->entity(), "Controls");
     Entity& c = *h.controls;
 
     // The stick, bottom left; JoyStick takes its background and its first
     // child's image when it wakes.
-    Entity* stickBg = Entity::Create("JoyStick", &c);
-    Place(*stickBg, {0, 0}, {270, 270}, {320, 320});
-    Shape(*stickBg, SpriteShape::Circle, kPanel);
-    Entity* knob = Entity::Create("Knob", stickBg);
-    Place(*knob, {0.5f, 0.5f}, {0, 0}, {130, 130});
-    Shape(*knob, SpriteShape::Circle, kLight)->raycastTarget = false;
+    Entity* stickBg = Kit::Box(c, {"JoyStick", Spot::At({0, 0}, {270, 270}, {320, 320}),
+                                   {SpriteShape::Circle, Palette::controlGlass, 12, true}});
+    Kit::Box(*stickBg, {"Knob", Spot::Centre({0, 0}, {130, 130}), {SpriteShape::Circle, Palette::knob, 12, false}});
     h.stick = stickBg->AddComponent<JoyStick>();
 
     // The throttle, bottom right, pushed up for more power.
-    Entity* th = Entity::Create("Throttle", &c);
-    Place(*th, {1, 0}, {-120, 330}, {100, 460});
-    Shape(*th, SpriteShape::RoundedRectangle, kPanel)->cornerRadius = 30;
-    Entity* fillArea = Entity::Create("Fill Area", th);
-    auto* fa = fillArea->AddComponent<RectTransform>();
-    fa->StretchToParent();
-    fa->sizeDelta = {-30, -30};
-    Entity* fill = Entity::Create("Fill", fillArea);
-    auto* fillRect = fill->AddComponent<RectTransform>();
-    fillRect->StretchToParent();
-    Shape(*fill, SpriteShape::RoundedRectangle, Color{0.35f, 0.8f, 1, 0.8f})->raycastTarget = false;
-    Entity* handleArea = Entity::Create("Handle Slide Area", th);
-    auto* ha = handleArea->AddComponent<RectTransform>();
-    ha->StretchToParent();
-    ha->sizeDelta = {0, -60};
-    Entity* handle = Entity::Create("Handle", handleArea);
-    auto* handleRect = Place(*handle, {0.5f, 0}, {0, 0}, {130, 60});
-    Shape(*handle, SpriteShape::RoundedRectangle, kLight)->raycastTarget = false;
-    h.throttle = th->AddComponent<Slider>();
-    h.throttle->direction = Slider::Direction::BottomToTop;
-    h.throttle->minValue = 0;
-    h.throttle->maxValue = 1;
-    h.throttle->fillRect = fillRect;
-    h.throttle->handleRect = handleRect;
-    h.throttle->SetValueWithoutNotify(0);
-    Label(*th, "THR", 26, TextAnchor::UpperCenter);
+    SliderDef throttle;
+    throttle.name = "Throttle";
+    throttle.spot = Spot::At({1, 0}, {-120, 330}, {100, 460});
+    throttle.direction = Slider::Direction::BottomToTop;
+    throttle.caption = "THR";
+    h.throttle = Kit::MakeSlider(c, throttle).slider;
 
     // Turn buttons either side of the bottom middle, the landing button by the throttle.
-    h.turnLeft = MakeButton(c, "TurnLeft", "<", {0.5f, 0}, {-150, 110}, {180, 130});
-    h.turnRight = MakeButton(c, "TurnRight", ">", {0.5f, 0}, {150, 110}, {180, 130});
-    h.land = MakeButton(c, "Land", "LAND", {1, 0}, {-340, 110}, {200, 120});
+    h.turnLeft = Kit::Button(c, Control("TurnLeft", "<", {0.5f, 0}, {-150, 110}, {180, 130}));
+    h.turnRight = Kit::Button(c, Control("TurnRight", ">", {0.5f, 0}, {150, 110}, {180, 130}));
+    h.land = Kit::Button(c, Control("Land", "LAND", {1, 0}, {-340, 110}, {200, 120}));
 
     // The engine, gear, brake and 2x buttons in a column on the right.
     h.doubleThrust = HoldButton(c, "2x", "2x", "2X", {1, 1}, {-340, -150}, {220, 100});
@@ -121,30 +74,21 @@ FlightHud FlightHud::Build(Entity* parent) {
     h.brake = HoldButton(c, "Brake", "Brake", "BRAKE", {1, 1}, {-340, -510}, {220, 100});
 
     // The radial speed meter, top left, with the speed in its middle.
-    Entity* meter = Entity::Create("SpeedMeter", &c);
-    Place(*meter, {0, 1}, {190, -190}, {280, 280});
-    Shape(*meter, SpriteShape::Ring, kPanel)->raycastTarget = false;
-    Entity* meterFill = Entity::Create("Fill", meter);
-    meterFill->AddComponent<RectTransform>()->StretchToParent();
-    h.speedoMeter = Shape(*meterFill, SpriteShape::Ring, Color::white());
+    Entity* meter = Kit::Box(c, {"SpeedMeter", Spot::At({0, 1}, {190, -190}, {280, 280}),
+                                 {SpriteShape::Ring, Palette::controlGlass, 12, false}});
+    Entity* meterFill = Kit::Group(*meter, "Fill");
+    h.speedoMeter = Kit::Paint(*meterFill, {SpriteShape::Ring, Palette::meterFill, 12, false});
     h.speedoMeter->type = ImageType::Filled;
     h.speedoMeter->fillMethod = FillMethod::Radial360;
     h.speedoMeter->fillOrigin = static_cast<int>(Origin360::Bottom);
     h.speedoMeter->SetFillAmount(0);
-    h.speedoMeter->raycastTarget = false;
-    Entity* speed = Entity::Create("SpeedLabel", &c);
-    Place(*speed, {0, 1}, {190, -190}, {200, 90});
-    h.speedLabel = speed->AddComponent<Text>();
-    h.speedLabel->text = "0";
-    h.speedLabel->fontSize = 64;
-    h.speedLabel->bold = true;
-    h.speedLabel->alignment = TextAnchor::MiddleCenter;
-    h.speedLabel->raycastTarget = false;
+    h.speedLabel = Kit::Label(c, {"SpeedLabel", "0", Spot::At({0, 1}, {190, -190}, {200, 90}), TypeScale::title,
+                                  TextAnchor::MiddleCenter, true, Palette::text});
 
-    h.brakeHint = Entity::Create("BrakeHint", &c);
-    Place(*h.brakeHint, {0.5f, 0.5f}, {0, 180}, {700, 120});
-    Shape(*h.brakeHint, SpriteShape::RoundedRectangle, kPanel)->raycastTarget = false;
-    Label(*h.brakeHint, "PRESS BRAKE TO STOP", 44);
+    h.brakeHint = Kit::Box(c, {"BrakeHint", Spot::Centre({0, 180}, {700, 120}),
+                               {SpriteShape::RoundedRectangle, Palette::controlGlass, 12, false}});
+    Kit::Label(*h.brakeHint, {"Label", "PRESS BRAKE TO STOP", Spot::Fill(), TypeScale::prompt,
+                              TextAnchor::MiddleCenter, true, Palette::text});
     h.brakeHint->SetActive(false);
 
     h.input = h.controls->AddComponent<HudInput>();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <vector>
 
+#include "engine/ui/TextLines.hpp"
 #include "render/GlRenderer.hpp"
 #include "render/detail/FontAtlas.hpp"
 #include "render/detail/TextLayout.hpp"
@@ -82,10 +85,46 @@ TEST_F(RenderTextLayout, AlignmentPlacesTheBlock) {
     }
 }
 
+TEST_F(RenderTextLayout, DrawsTheLinesTheInterfaceMeasuredWithoutIt) {
+    // The interface sizes its boxes from the game's own faces, read without a
+    // renderer; the renderer must break the same text into as many lines.
+    ASSERT_TRUE(atlas.LoadFace(1, GlRenderer::kDefaultBoldFont));
+    struct Case {
+        const char* text;
+        float size, width;
+    } cases[] = {
+        {"LEVEL 1: The Old Lighthouse", 64, 960},           // the story title at the reference size
+        {"LEVEL 1: The Old Lighthouse", 64 * 2 / 3.0f, 640},  // and in a 1280 x 720 window
+        {"Fly the checkpoints to Harbour Island and stop on its runway", 32, 960},
+        {"Home Tower: Drone flight cleared. Turn right, head south-west.", 34 * 2 / 3.0f, 640},
+        {"Supercalifragilisticexpialidocious", 40, 200},
+        {"Big", 200, 150},  // past the largest bitmap size: scaled glyphs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " at " << c.size << " in " << c.width);
+        TextLayout::Request r;
+        r.text = c.text;
+        r.face = 1;
+        r.fontSize = c.size;
+        r.width = c.width;
+        r.height = 1000;
+        std::vector<PlacedGlyph> glyphs;
+        TextLayout::Layout(atlas, r, glyphs);
+        // Rows of ink: glyph tops within a line differ by less than half the size.
+        std::vector<float> tops;
+        for (const PlacedGlyph& g : glyphs) tops.push_back(g.y1);
+        std::sort(tops.begin(), tops.end(), std::greater<>());
+        std::size_t rows = tops.empty() ? 0 : 1;
+        for (std::size_t i = 1; i < tops.size(); ++i)
+            if (tops[i - 1] - tops[i] > c.size * 0.6f) ++rows;
+        EXPECT_EQ(rows, TextLines::Wrap(1, c.text, c.size, c.width).lines.size());
+    }
+}
+
 TEST_F(RenderTextLayout, DecodesUtf8AndMarksBadBytes) {
-    EXPECT_EQ(TextLayout::Decode("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}));
-    EXPECT_EQ(TextLayout::Decode("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
-    EXPECT_EQ(TextLayout::Decode("\xE2\x82"), (std::u32string{U'\uFFFD', U'\uFFFD'})) << "cut short";
+    EXPECT_EQ(TextLines::Decode("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}));
+    EXPECT_EQ(TextLines::Decode("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
+    EXPECT_EQ(TextLines::Decode("\xE2\x82"), (std::u32string{U'\uFFFD', U'\uFFFD'})) << "cut short";
 }
 
 TEST_F(RenderTextLayout, AFullAtlasStartsOverAndStillServes) {
