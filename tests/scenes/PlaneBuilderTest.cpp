@@ -17,8 +17,9 @@
 #include "game/aircraft/Sink.hpp"
 #include "game/aircraft/WheelGrounded.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
-#include "scenes/planes/PlaneLoader.hpp"
+#include "content/planes/PlaneLoader.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky {
 namespace {
@@ -48,7 +49,7 @@ struct Parked {
 };
 
 TEST(PlaneBuilder, EveryPlane_HasTheFlightModelTheTagsAndTheParts) {
-    auto planes = PlaneLoader::Shared();
+    auto planes = ShippedContent()->planes;
     ASSERT_TRUE(planes);
     for (const PlaneConfig& p : *planes) {
         Parked parked(p);
@@ -98,7 +99,7 @@ TEST(PlaneBuilder, EveryPlane_HasTheFlightModelTheTagsAndTheParts) {
 }
 
 TEST(PlaneBuilder, EveryPlane_RestsLevelOnItsWheelsWithoutTouchingTheGround) {
-    auto planes = PlaneLoader::Shared();
+    auto planes = ShippedContent()->planes;
     ASSERT_TRUE(planes);
     for (const PlaneConfig& p : *planes) {
         Parked parked(p);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.hpp"
-#include "scenes/world/WorldConfig.hpp"
+#include "content/world/WorldConfig.hpp"
 
 namespace sky {
 

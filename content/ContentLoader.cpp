@@ -1,0 +1,52 @@
+#include "content/ContentLoader.hpp"
+
+#include "content/DataDir.hpp"
+#include "content/levels/LevelLoader.hpp"
+#include "content/planes/PlaneLoader.hpp"
+#include "content/rewards/RewardLoader.hpp"
+#include "content/world/WorldGenerator.hpp"
+#include "content/world/WorldLoader.hpp"
+
+namespace sky {
+
+std::string ContentLoader::Result::Report() const {
+    std::string out;
+    for (const std::string& f : faults) {
+        if (!out.empty()) out += '\n';
+        out += f;
+    }
+    return out;
+}
+
+ContentLoader::Result ContentLoader::Load(const DataDir& data) {
+    Result result;
+    auto content = std::make_shared<GameContent>();
+    auto keep = [&](const std::string& error) {
+        if (!error.empty()) result.faults.push_back(error);
+    };
+
+    WorldLoader::Result world = WorldLoader::Load(data);
+    keep(world.error);
+    if (world) {
+        content->world = world.world;
+        content->layout = std::make_shared<const WorldLayout>(WorldGenerator::Generate(*world.world));
+    }
+    PlaneLoader::Result planes = PlaneLoader::Load(data);
+    keep(planes.error);
+    content->planes = planes.planes;
+    for (int mode = 1; mode <= 3; ++mode) {
+        // Without a world the levels are still read, so their own faults show
+        // too; only the checks against the world wait for a sound world file.
+        LevelLoader::Result levels = LevelLoader::Load(data, mode, content->layout.get());
+        keep(levels.error);
+        content->levels[static_cast<std::size_t>(mode - 1)] = levels.plan;
+    }
+    RewardLoader::Result rewards = RewardLoader::Load(data);
+    keep(rewards.error);
+    content->rewards = rewards.table;
+
+    if (result.faults.empty()) result.content = std::move(content);
+    return result;
+}
+
+}  // namespace sky
