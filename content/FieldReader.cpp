@@ -149,7 +149,7 @@ std::string Num(double v) {
 FieldReader::FieldReader(const Json& object, std::string file, std::string path)
     : object_(&object), file_(std::move(file)), path_(std::move(path)) {
     if (!object.is_object()) {
-        std::string where = path_.empty() ? file_ : fmt::format("{}: {}", file_, path_);
+        std::string where = fmt::format("{}: {}", file_, path_.empty() ? "(top level)" : path_);
         throw DataError(fmt::format("{}: expected an object, got {}", where, Show(object)));
     }
 }
@@ -186,6 +186,10 @@ std::string FieldReader::PathOf(std::string_view key) const {
 
 void FieldReader::Fail(std::string_view key, const std::string& reason) const {
     throw DataError(fmt::format("{}: {}: {}", file_, PathOf(key), reason));
+}
+
+void FieldReader::Reject(const std::string& file, std::string_view field, const std::string& reason) {
+    throw DataError(fmt::format("{}: {}: {}", file, Printable(field, 80), reason));
 }
 
 std::string FieldReader::Show(const Json& value) {

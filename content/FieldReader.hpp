@@ -96,6 +96,8 @@ public:
 
     // A fault at one of this object's fields.
     [[noreturn]] void Fail(std::string_view key, const std::string& reason) const;
+    // A fault at a field of a file that has no reader for it (yet).
+    [[noreturn]] static void Reject(const std::string& file, std::string_view field, const std::string& reason);
 
     // The value as a fault message shows it: short, with control bytes and
     // broken UTF-8 escaped.
