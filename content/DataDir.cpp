@@ -76,4 +76,10 @@ bool DataDir::ReadText(const std::filesystem::path& file, std::string& text, std
     return false;
 }
 
+bool DataDir::Read(const std::string& name, std::string& text, std::string& shownAs, std::string& error) const {
+    const std::filesystem::path file = File(name);
+    shownAs = DisplayName(file);
+    return ReadText(file, text, error);
+}
+
 }  // namespace sky

@@ -27,6 +27,8 @@ public:
     // The whole file as text; false with `error` naming the file (and how
     // to point the game elsewhere) when it cannot be read.
     bool ReadText(const std::filesystem::path& file, std::string& text, std::string& error) const;
+    // The same for the file `name` of the folder; `shownAs` is its DisplayName.
+    bool Read(const std::string& name, std::string& text, std::string& shownAs, std::string& error) const;
 
 private:
     std::filesystem::path root_;

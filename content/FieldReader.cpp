@@ -246,6 +246,14 @@ std::string FieldReader::Attempt(const std::string& file, const std::function<vo
     }
 }
 
+std::string FieldReader::ReadRoot(std::string_view text, const std::string& file,
+                                  const std::function<void(const FieldReader& root)>& read) {
+    return Attempt(file, [&] {
+        const Json root = Parse(text, file);
+        read(FieldReader(root, file, ""));
+    });
+}
+
 bool FieldReader::ReadFile(const std::filesystem::path& path, const std::string& shownAs, std::string& text,
                            std::string& error) {
     std::error_code ec;

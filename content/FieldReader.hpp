@@ -110,6 +110,10 @@ public:
     // Runs `read` and catches every fault it meets: the message ("" when all
     // went well). A fault the checks missed is still caught and named by file.
     static std::string Attempt(const std::string& file, const std::function<void()>& read);
+    // Parses a whole file and hands its root object to `read`, catching every
+    // fault: the message, or "" when all went well.
+    static std::string ReadRoot(std::string_view text, const std::string& file,
+                                const std::function<void(const FieldReader& root)>& read);
     // The whole file as text; false with `error` naming the file when it
     // cannot be read or is too large to be one of ours.
     static bool ReadFile(const std::filesystem::path& path, const std::string& shownAs, std::string& text,

@@ -300,9 +300,7 @@ void ReadLevel(const FieldReader& f, const WorldCheck& world, Plan::Level& level
 
 LevelLoader::Result LevelLoader::Parse(std::string_view text, const std::string& fileName, const WorldLayout* world) {
     auto plan = std::make_shared<LevelPlan>();
-    std::string error = FieldReader::Attempt(fileName, [&] {
-        const Json root = FieldReader::Parse(text, fileName);
-        FieldReader f(root, fileName, "");
+    std::string error = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& f) {
         f.OnlyKnown({"mode", "levels"});
         const std::string mode = f.Choice("mode", kModes);
         plan->mode = f.ChoiceIndex("mode", kModes, 0) + 1;
@@ -333,12 +331,11 @@ std::string LevelLoader::FileName(int mode) {
 }
 
 LevelLoader::Result LevelLoader::Load(const DataDir& data, int mode, const WorldLayout* world) {
-    const std::filesystem::path file = data.File("levels/" + FileName(mode));
-    std::string text, error;
-    if (!data.ReadText(file, text, error)) return {nullptr, std::move(error)};
-    Result r = Parse(text, data.DisplayName(file), world);
+    std::string text, file, error;
+    if (!data.Read("levels/" + FileName(mode), text, file, error)) return {nullptr, std::move(error)};
+    Result r = Parse(text, file, world);
     if (r && r.plan->mode != mode)
-        r = {nullptr, fmt::format("{}: mode: expected \"{}\" (the file of that mode), got \"{}\"", data.DisplayName(file),
+        r = {nullptr, fmt::format("{}: mode: expected \"{}\" (the file of that mode), got \"{}\"", file,
                                   ModeWord(mode), ModeWord(r.plan->mode))};
     return r;
 }

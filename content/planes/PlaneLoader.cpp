@@ -62,8 +62,7 @@ PlaneConfig ReadPlane(const FieldReader& j) {
     return p;
 }
 
-std::vector<PlaneConfig> Read(const nlohmann::json& root, const std::string& file) {
-    FieldReader j(root, file, "");
+std::vector<PlaneConfig> Read(const FieldReader& j) {
     j.OnlyKnown({"planes"});
     std::vector<PlaneConfig> planes;
     std::set<std::string> names;
@@ -78,20 +77,16 @@ std::vector<PlaneConfig> Read(const nlohmann::json& root, const std::string& fil
 }  // namespace
 
 PlaneLoader::Result PlaneLoader::Parse(std::string_view text, const std::string& fileName) {
-    Result r;
-    r.error = FieldReader::Attempt(fileName, [&] {
-        r.planes = std::make_shared<const std::vector<PlaneConfig>>(Read(FieldReader::Parse(text, fileName), fileName));
-    });
-    if (!r.error.empty()) r.planes = nullptr;
-    return r;
+    std::vector<PlaneConfig> planes;
+    std::string error = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& root) { planes = Read(root); });
+    if (!error.empty()) return {nullptr, std::move(error)};
+    return {std::make_shared<const std::vector<PlaneConfig>>(std::move(planes)), {}};
 }
 
 PlaneLoader::Result PlaneLoader::Load(const DataDir& data) {
-    const std::filesystem::path file = data.File(kFile);
-    std::string text;
-    Result r;
-    if (!data.ReadText(file, text, r.error)) return r;
-    return Parse(text, data.DisplayName(file));
+    std::string text, file, error;
+    if (!data.Read(kFile, text, file, error)) return {nullptr, std::move(error)};
+    return Parse(text, file);
 }
 
 }  // namespace sky

@@ -12,9 +12,7 @@ namespace sky {
 
 RewardLoader::Result RewardLoader::Parse(std::string_view text, const std::string& fileName) {
     auto table = std::make_shared<RewardTable>();
-    std::string error = FieldReader::Attempt(fileName, [&] {
-        const nlohmann::json root = FieldReader::Parse(text, fileName);
-        FieldReader f(root, fileName, "");
+    std::string error = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& f) {
         f.OnlyKnown({"levels"});
         std::set<int> seen;
         for (const FieldReader& row : f.Objects("levels", 1, 100)) {
@@ -33,10 +31,9 @@ RewardLoader::Result RewardLoader::Parse(std::string_view text, const std::strin
 }
 
 RewardLoader::Result RewardLoader::Load(const DataDir& data) {
-    const auto file = data.File(kFile);
-    std::string text, error;
-    if (!data.ReadText(file, text, error)) return {nullptr, std::move(error)};
-    return Parse(text, data.DisplayName(file));
+    std::string text, file, error;
+    if (!data.Read(kFile, text, file, error)) return {nullptr, std::move(error)};
+    return Parse(text, file);
 }
 
 }  // namespace sky

@@ -160,12 +160,11 @@ const WorldConfig::Island& OnIsland(const WorldConfig& w, const FieldReader& j, 
     return is;
 }
 
-WorldConfig Read(const Json& root, const std::string& file) {
-    FieldReader j(root, file, "");
+WorldConfig Read(const FieldReader& j) {
     j.OnlyKnown({"seed", "sea", "terrain", "islands", "airports", "towns", "targets", "boats"});
     WorldConfig w;
     {
-        const Json& s = root.contains("seed") ? root["seed"] : Json();
+        const Json& s = j.Has("seed") ? *j.Find("seed") : Json();
         if (!s.is_number_unsigned() && !(s.is_number_integer() && s.get<long long>() >= 0))
             j.Fail("seed", "expected a whole number of zero or more, got " + FieldReader::Show(s));
         w.seed = s.get<std::uint64_t>();
@@ -241,20 +240,16 @@ WorldConfig Read(const Json& root, const std::string& file) {
 }  // namespace
 
 WorldLoader::Result WorldLoader::Parse(std::string_view text, const std::string& fileName) {
-    Result r;
-    r.error = FieldReader::Attempt(fileName, [&] {
-        r.world = std::make_shared<const WorldConfig>(Read(FieldReader::Parse(text, fileName), fileName));
-    });
-    if (!r.error.empty()) r.world = nullptr;
-    return r;
+    WorldConfig world;
+    std::string error = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& root) { world = Read(root); });
+    if (!error.empty()) return {nullptr, std::move(error)};
+    return {std::make_shared<const WorldConfig>(std::move(world)), {}};
 }
 
 WorldLoader::Result WorldLoader::Load(const DataDir& data) {
-    const std::filesystem::path file = data.File(kFile);
-    std::string text;
-    Result r;
-    if (!data.ReadText(file, text, r.error)) return r;
-    return Parse(text, data.DisplayName(file));
+    std::string text, file, error;
+    if (!data.Read(kFile, text, file, error)) return {nullptr, std::move(error)};
+    return Parse(text, file);
 }
 
 }  // namespace sky

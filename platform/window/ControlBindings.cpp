@@ -228,10 +228,7 @@ const AxisBinding* ControlBindings::FindAxis(std::string_view name) const {
 
 ControlBindings ControlBindings::Parse(std::string_view text, std::string* error, const std::string& fileName) {
     ControlBindings result = Defaults();
-    std::string fault = FieldReader::Attempt(fileName, [&] {
-        const Json root = FieldReader::Parse(text, fileName);
-        ParseInto(FieldReader(root, fileName, ""), result);
-    });
+    std::string fault = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& root) { ParseInto(root, result); });
     if (error) *error = fault;
     // Nothing of a broken file is applied, not even its good fields.
     return fault.empty() ? result : Defaults();

@@ -11,9 +11,7 @@ namespace sky {
 
 WindowSettings WindowSettings::Parse(std::string_view text, std::string* error, const std::string& fileName) {
     WindowSettings s;
-    std::string fault = FieldReader::Attempt(fileName, [&] {
-        const nlohmann::json root = FieldReader::Parse(text, fileName);
-        FieldReader f(root, fileName, "");
+    std::string fault = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& f) {
         f.OnlyKnown({"fullscreen"});
         s.fullscreen = f.OptionalBool("fullscreen").value_or(false);
     });
