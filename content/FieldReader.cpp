@@ -56,34 +56,39 @@ void CheckNesting(std::string_view text, const std::string& file) {
     }
 }
 
-// Follows the parser through the file, so a fault it meets can be named by
-// the field it was reading.
-class PathTrail {
+// Walks a file that failed to parse, only to say which field the parser
+// was reading when it met the fault. Kept apart from the parse itself: the
+// library's parse-with-callback is quadratic in long lists of objects.
+class PathTrail : public nlohmann::json_sax<Json> {
 public:
-    bool Step(Json::parse_event_t event, const Json& parsed) {
-        using E = Json::parse_event_t;
-        switch (event) {
-            case E::object_start: frames_.push_back({false, 0, {}}); break;
-            case E::array_start: frames_.push_back({true, 0, {}}); break;
-            case E::key:
-                if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get<std::string>();
-                break;
-            case E::object_end:
-            case E::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                Advance();
-                break;
-            case E::value: Advance(); break;
-        }
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        frames_.push_back({false, 0, {}});
         return true;
     }
-    std::string Path() const {
-        std::string out;
-        for (const Frame& f : frames_) {
-            if (f.array) out += fmt::format("[{}]", f.index);
-            else if (!f.key.empty() || !out.empty()) out += (out.empty() ? "" : ".") + FieldReader::Printable(f.key, 60);
-        }
-        return out;
+    bool key(string_t& k) override {
+        if (!frames_.empty()) frames_.back().key = k;
+        return true;
+    }
+    bool end_object() override { return End(); }
+    bool start_array(std::size_t) override {
+        frames_.push_back({true, 0, {}});
+        return true;
+    }
+    bool end_array() override { return End(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    // Where the parser stopped in `text`: "islands[2].x", or "" at the top.
+    static std::string Find(std::string_view text) {
+        PathTrail trail;
+        Json::sax_parse(text.begin(), text.end(), &trail);
+        return trail.Path();
     }
 
 private:
@@ -92,8 +97,21 @@ private:
         std::size_t index;
         std::string key;
     };
-    void Advance() {
+    bool Value() {
         if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return true;
+    }
+    bool End() {
+        if (!frames_.empty()) frames_.pop_back();
+        return Value();
+    }
+    std::string Path() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (f.array) out += fmt::format("[{}]", f.index);
+            else if (!f.key.empty()) out += (out.empty() ? "" : ".") + FieldReader::Printable(f.key, 60);
+        }
+        return out;
     }
     std::vector<Frame> frames_;
 };
@@ -207,28 +225,24 @@ Json FieldReader::Parse(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes)
         throw DataError(fmt::format("{}: {} bytes; no game file is larger than {}", file, text.size(), kMaxFileBytes));
     CheckNesting(text, file);
-    PathTrail trail;
-    auto where = [&] {
-        std::string path = trail.Path();
-        return path.empty() ? std::string() : fmt::format(" (reading {})", path);
-    };
     try {
-        return Json::parse(text.begin(), text.end(),
-                           [&trail](int, Json::parse_event_t event, Json& parsed) { return trail.Step(event, parsed); });
+        return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         // The library's message carries the position; keep only its own words.
         std::string what = e.what();
         if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
-        throw DataError(fmt::format("{}: not valid JSON: {}{}", file, Printable(what, 160), where()));
+        const std::string path = PathTrail::Find(text);
+        throw DataError(fmt::format("{}: not valid JSON: {}{}", file, Printable(what, 160),
+                                    path.empty() ? std::string() : " (reading " + path + ")"));
     } catch (const Json::out_of_range& e) {
         // A number past a double's range; the library quotes it.
         std::string what = e.what();
         if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        std::string path = trail.Path();
+        const std::string path = PathTrail::Find(text);
         throw DataError(fmt::format("{}: {}: a number beyond any the game can use ({})", file,
                                     path.empty() ? "(top level)" : path, Printable(what, 80)));
     } catch (const Json::exception& e) {
-        throw DataError(fmt::format("{}: not valid JSON: {}{}", file, Printable(e.what(), 160), where()));
+        throw DataError(fmt::format("{}: not valid JSON: {}", file, Printable(e.what(), 160)));
     }
 }
 
