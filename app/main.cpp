@@ -200,9 +200,9 @@ int main(int argc, char** argv) {
     const sky::DataDir data = sky::DataDir::Find(gameData);
     const sky::ContentLoader::Result loaded = sky::ContentLoader::Load(data);
     if (!loaded) {
-        sky::Log::Error("Game data in {} is broken:\n{}", data.root().string(), loaded.Report());
-        std::cerr << "skyhop: the game data in " << data.root().string() << " cannot be used:\n"
-                  << loaded.Report() << "\n";
+        // One report, to the terminal and the log file alike.
+        sky::Log::Error("the game data in {} cannot be used; mend these and start again:\n{}", data.root().string(),
+                        loaded.Report());
         sky::Log::CloseFile();
         return kBrokenGameData;
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "content/GameContent.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
@@ -18,7 +19,6 @@
 #include "scenes/hud/HudInput.hpp"
 #include "scenes/planes/FlightRecorder.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
-#include "content/GameContent.hpp"
 #include "scenes/world/WorldBuilder.hpp"
 
 namespace sky {

@@ -1,11 +1,10 @@
 #include "scenes/Gameplay.hpp"
 
-#include "content/GameContent.hpp"
-
 #include <fmt/format.h>
 
 #include <chrono>
 
+#include "content/GameContent.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"

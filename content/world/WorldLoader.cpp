@@ -23,7 +23,7 @@ constexpr double kOnIsland = 1.05;
 constexpr double kOffShore = 1.15;
 // An island's height grid grows with the square of this; a few hundred
 // cells across is already a large island.
-constexpr double kMostCellsAcross = 400;
+constexpr double kMostCellsAcross = 200;
 // More of any kind of place than a world could show.
 constexpr std::size_t kMostPlaces = 64;
 

@@ -89,7 +89,7 @@ TEST(FieldReader, HostileFiles_AreRejectedNamingFileFieldAndReason) {
          "data/world.json: islands[1].x: (900000, 5000) lies outside the sea"},
         {"an island whose height grid would not fit",
          [&] { return WorldError(With(world, "\"radius\": 3000", "\"radius\": 9000000")); },
-         "data/world.json: islands[0].radius: 9000000 is more than 400 terrain cells"},
+         "data/world.json: islands[0].radius: 9000000 is more than 200 terrain cells"},
         {"200,000 checkpoints",
          [&] { return LevelsError(With(free, "\"tasks\": [", "\"tasks\": [ { \"kind\": \"land\", \"airport\": "
                                         "\"HomeAirport\", \"text\": \"L\", \"route\": [" + Repeat("[0, 300, 0]", 200000) + "] },")); },

@@ -65,6 +65,7 @@ TEST(PlaneBuilder, EveryPlane_HasTheFlightModelTheTagsAndTheParts) {
         EXPECT_FLOAT_EQ(parked.ac->maxSpeed, p.maxSpeed);
         EXPECT_FLOAT_EQ(parked.ac->minDrag, p.minDrag);
         EXPECT_EQ(parked.ac->highSpeedCol, p.highSpeedCol);
+        EXPECT_EQ(parked.ac->retractableGear, p.retractableGear) << "the gear button follows the plane's own gear";
         EXPECT_EQ(parked.ac->slider, parked.slider->GetComponent<Slider>());
         ASSERT_TRUE(parked.ac->sink);
         EXPECT_FALSE(parked.ac->sink->enabled());
