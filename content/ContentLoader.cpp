@@ -21,8 +21,14 @@ std::string ContentLoader::Result::Report() const {
 ContentLoader::Result ContentLoader::Load(const DataDir& data) {
     Result result;
     auto content = std::make_shared<GameContent>();
+    // A file's faults come one a line.
     auto keep = [&](const std::string& error) {
-        if (!error.empty()) result.faults.push_back(error);
+        for (std::size_t at = 0; at < error.size();) {
+            std::size_t end = error.find('\n', at);
+            if (end == std::string::npos) end = error.size();
+            result.faults.push_back(error.substr(at, end - at));
+            at = end + 1;
+        }
     };
 
     WorldLoader::Result world = WorldLoader::Load(data);

@@ -206,6 +206,15 @@ void FieldReader::Fail(std::string_view key, const std::string& reason) const {
     throw DataError(fmt::format("{}: {}: {}", file_, PathOf(key), reason));
 }
 
+void FieldReader::Each(std::size_t count, const std::function<void(std::size_t)>& read) const {
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string fault = Attempt(file_, [&] { read(i); });
+        if (!fault.empty()) faults.push_back(std::move(fault));
+    }
+    if (!faults.empty()) throw DataError(fmt::format("{}", fmt::join(faults, "\n")));
+}
+
 void FieldReader::Reject(const std::string& file, std::string_view field, const std::string& reason) {
     throw DataError(fmt::format("{}: {}: {}", file, Printable(field, 80), reason));
 }

@@ -94,6 +94,10 @@ public:
     // Refuses fields that are not listed (a typo would otherwise be ignored).
     void OnlyKnown(const std::vector<std::string>& keys) const;
 
+    // Runs `read` for entries 0..count-1 of a list, each on its own: a broken
+    // entry does not hide the faults of the others. Throws them all, one a line.
+    void Each(std::size_t count, const std::function<void(std::size_t)>& read) const;
+
     // A fault at one of this object's fields.
     [[noreturn]] void Fail(std::string_view key, const std::string& reason) const;
     // A fault at a field of a file that has no reader for it (yet).

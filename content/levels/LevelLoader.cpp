@@ -311,7 +311,7 @@ LevelLoader::Result LevelLoader::Parse(std::string_view text, const std::string&
                                          levels.size()));
         WorldCheck check(world);
         plan->levels.resize(levels.size());
-        for (std::size_t i = 0; i < levels.size(); ++i) ReadLevel(levels[i], check, plan->levels[i]);
+        f.Each(levels.size(), [&](std::size_t i) { ReadLevel(levels[i], check, plan->levels[i]); });
     });
     if (!error.empty()) return {nullptr, std::move(error)};
     return {std::move(plan), {}};

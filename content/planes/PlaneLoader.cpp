@@ -66,11 +66,12 @@ std::vector<PlaneConfig> Read(const FieldReader& j) {
     j.OnlyKnown({"planes"});
     std::vector<PlaneConfig> planes;
     std::set<std::string> names;
-    for (const FieldReader& o : j.Objects("planes", 1, 32)) {
-        PlaneConfig p = ReadPlane(o);
-        if (!names.insert(p.name).second) o.Fail("name", fmt::format("the name \"{}\" is used twice", p.name));
+    const auto entries = j.Objects("planes", 1, 32);
+    j.Each(entries.size(), [&](std::size_t i) {
+        PlaneConfig p = ReadPlane(entries[i]);
+        if (!names.insert(p.name).second) entries[i].Fail("name", fmt::format("the name \"{}\" is used twice", p.name));
         planes.push_back(p);
-    }
+    });
     return planes;
 }
 

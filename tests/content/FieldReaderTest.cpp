@@ -158,16 +158,18 @@ TEST(ContentLoader, Load_ReadsEveryFileOnceOrReportsEveryFaultAtOnce) {
     EXPECT_EQ(good.content->rewards->rows.size(), 10u);
 
     data.Write("world.json", With(Shipped("world.json"), "51277", "\"many\""));
-    data.Write("planes.json", With(Shipped("planes.json"), "\"fixed\"", "\"folding\""));
+    data.Write("planes.json", With(With(Shipped("planes.json"), "\"fixed\"", "\"folding\""), "\"span\": 42", "\"span\": 0"));
     data.Write("rewards.json", "{ \"levels\": [ ");
     ContentLoader::Result broken = ContentLoader::Load(data.dir());
     EXPECT_FALSE(broken);
-    ASSERT_EQ(broken.faults.size(), 3u) << broken.Report();
+    ASSERT_EQ(broken.faults.size(), 4u) << broken.Report();
     EXPECT_EQ(broken.faults[0].rfind("data/world.json: seed: expected a whole number", 0), 0u) << broken.faults[0];
     EXPECT_EQ(broken.faults[1].rfind("data/planes.json: planes[0].gear: expected one of fixed, retractable", 0), 0u)
         << broken.faults[1];
-    EXPECT_EQ(broken.faults[2].rfind("data/rewards.json: not valid JSON", 0), 0u) << broken.faults[2];
-    EXPECT_EQ(broken.Report(), broken.faults[0] + "\n" + broken.faults[1] + "\n" + broken.faults[2]);
+    EXPECT_EQ(broken.faults[2].rfind("data/planes.json: planes[5].span: expected a number from 4 to 120, got 0", 0), 0u)
+        << "a broken plane does not hide the next one's fault: " << broken.faults[2];
+    EXPECT_EQ(broken.faults[3].rfind("data/rewards.json: not valid JSON", 0), 0u) << broken.faults[3];
+    EXPECT_EQ(broken.Report(), broken.faults[0] + "\n" + broken.faults[1] + "\n" + broken.faults[2] + "\n" + broken.faults[3]);
 }
 
 TEST(ContentLoader, RewardTable_IsTheShippedOne) {

@@ -113,7 +113,7 @@ public:
 
     // One mutation of `seed`; `what` says which, for the failure message.
     std::string Mutate(const std::string& seed, std::string& what) {
-        switch (Below(9)) {
+        switch (Below(11)) {
             case 0: what = "byte flips"; return FlipBytes(seed);
             case 1: what = "truncation"; return seed.substr(0, Below(seed.size()));
             case 2: what = "type swap"; return Replace(seed, TypeSwap());
@@ -122,6 +122,8 @@ public:
             case 5: what = "long array"; return Replace(seed, LongArray(seed));
             case 6: what = "bad UTF-8"; return BadUtf8(seed);
             case 7: what = "NUL in a key"; return NulKey(seed);
+            case 8: what = "number nudge"; return Nudge(seed);
+            case 9: what = "field dropped"; return Drop(seed);
             default: what = "mixed"; return FlipBytes(Replace(seed, HugeNumber()));
         }
     }
@@ -196,6 +198,40 @@ private:
         return s.insert(at, bytes[Below(std::size(bytes))]);
     }
 
+    // One number of the file set to another plausible one: the file stays
+    // JSON, so the checks behind the parser (and the world generator) get it.
+    std::string Nudge(const std::string& seed) {
+        Json doc = Json::parse(seed);
+        std::vector<Json*> nodes, numbers;
+        Collect(doc, nodes);
+        for (Json* n : nodes)
+            if (n->is_number()) numbers.push_back(n);
+        if (numbers.empty()) return seed;
+        Json& n = *numbers[Below(numbers.size())];
+        const double was = n.get<double>();
+        switch (Below(4)) {
+            case 0: n = -was; break;
+            case 1: n = was * std::uniform_real_distribution<double>(0, 3)(rng_); break;
+            case 2: n = static_cast<long long>(Below(2000)) - 1000; break;
+            default: n = 0; break;
+        }
+        return doc.dump(1);
+    }
+
+    std::string Drop(const std::string& seed) {
+        Json doc = Json::parse(seed);
+        std::vector<Json*> nodes, objects;
+        Collect(doc, nodes);
+        for (Json* n : nodes)
+            if (n->is_object() && !n->empty()) objects.push_back(n);
+        if (objects.empty()) return seed;
+        Json& o = *objects[Below(objects.size())];
+        auto it = o.begin();
+        std::advance(it, static_cast<long>(Below(o.size())));
+        o.erase(it);
+        return doc.dump(1);
+    }
+
     std::string NulKey(const std::string& seed) {
         Json doc = Json::parse(seed);
         std::vector<Json*> objects;
@@ -221,10 +257,10 @@ private:
     std::mt19937_64 rng_;
 };
 
-// Whether a message is one a player can be shown: it starts with the file,
+// Whether a fault is one a player can be shown: it starts with the file,
 // names the field (or, for text that is not JSON, the line), is short and
 // holds nothing unprintable.
-::testing::AssertionResult Worded(const std::string& file, const std::string& error) {
+::testing::AssertionResult WordedLine(const std::string& file, const std::string& error) {
     if (error.rfind(file + ": ", 0) != 0) return ::testing::AssertionFailure() << "does not start with the file";
     const std::string rest = error.substr(file.size() + 2);
     if (rest.find(": ") == std::string::npos && rest.find("line ") == std::string::npos)
@@ -233,6 +269,19 @@ private:
     for (char c : error)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             return ::testing::AssertionFailure() << "holds an unprintable byte";
+    return ::testing::AssertionSuccess();
+}
+
+// A message holds one fault a line (a file may have several).
+::testing::AssertionResult Worded(const std::string& file, const std::string& error) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at <= error.size(); ++lines) {
+        std::size_t end = error.find('\n', at);
+        if (end == std::string::npos) end = error.size();
+        if (auto line = WordedLine(file, error.substr(at, end - at)); !line) return line << " (fault " << lines + 1 << ")";
+        at = end + 1;
+    }
+    if (lines > 40) return ::testing::AssertionFailure() << lines << " faults; a file lists a few at most";
     return ::testing::AssertionSuccess();
 }
 
