@@ -16,8 +16,6 @@
 #include "scenes/BuildList.hpp"
 #include "scenes/FlightTest.hpp"
 #include "scenes/planes/FlightRecorder.hpp"
-#include "content/planes/PlaneLoader.hpp"
-#include "scenes/world/WorldBuilder.hpp"
 #include "tests/support/TestWorld.hpp"
 #include "tests/content/ShippedContent.hpp"
 

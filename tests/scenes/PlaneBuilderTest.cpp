@@ -17,7 +17,6 @@
 #include "game/aircraft/Sink.hpp"
 #include "game/aircraft/WheelGrounded.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
-#include "content/planes/PlaneLoader.hpp"
 #include "tests/support/TestWorld.hpp"
 #include "tests/content/ShippedContent.hpp"
 

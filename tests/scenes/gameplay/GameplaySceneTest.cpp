@@ -32,7 +32,6 @@
 #include "scenes/gameplay/AirportLanding.hpp"
 #include "content/levels/LevelLoader.hpp"
 #include "content/planes/PlaneLoader.hpp"
-#include "scenes/world/WorldBuilder.hpp"
 #include "tests/support/TestWorld.hpp"
 #include "tests/content/ShippedContent.hpp"
 
