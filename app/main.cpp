@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
+#include "content/ContentLoader.hpp"
+#include "content/DataDir.hpp"
 #include "driver/Demo.hpp"
 #include "driver/Driver.hpp"
 #include "engine/core/Engine.hpp"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kScreenshotFrames = 30;
+constexpr int kBrokenGameData = 3;
 
 struct WindowRun {
     std::string dataDir, startScene, screenshot;
@@ -33,6 +37,7 @@ struct WindowRun {
     bool offline = false, windowed = false, fullscreen = false, noVsync = false;
     int fps = 60;
     int frames = -1;
+    std::shared_ptr<const sky::GameContent> content;
 };
 
 #if SKYHOP_HAS_WINDOW
@@ -54,7 +59,7 @@ int RunWindow(const WindowRun& run) {
         std::cerr << "skyhop: no window can be opened (the log says why); --headless runs without one\n";
         return 1;
     }
-    if (!loop.Start(sky::BuildList())) {
+    if (!loop.Start(sky::BuildList(run.content))) {
         std::cerr << "skyhop: start scene \"" << run.startScene << "\" is not in the build list\n";
         return kUsageError;
     }
@@ -100,7 +105,7 @@ int main(int argc, char** argv) {
     bool headless = false, demo = false, offline = false, hasWindowBuild = false;
     bool windowed = false, fullscreen = false, verbose = false, listCommands = false, noVsync = false, watch = false;
     std::string script, startScene = "Startup", screenshot, shots;
-    std::string dataDir;
+    std::string dataDir, gameData;
     double frameTime = 1.0 / 60.0;
     int frames = -1, fps = 60;
 
@@ -113,6 +118,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1e-4, 1.0))
         ->option_text("S");
     cli.add_option("--data-dir", dataDir, "Where the saved game lives (default $XDG_DATA_HOME/skyhop)")
+        ->option_text("DIR");
+    cli.add_option("--game-data", gameData,
+                   "Read the game's data files (world, planes, levels) from DIR (default $SKYHOP_DATA_DIR, else the "
+                   "installed ones)")
         ->option_text("DIR");
     cli.add_flag("--offline", offline, "Start with no internet connection");
     auto* demoOpt = cli.add_flag("--demo", demo, "The demo pilot flies a level headless and prints the outcome");
@@ -185,9 +194,22 @@ int main(int argc, char** argv) {
     if (!sky::Log::OpenFile(sky::DefaultStateDir()))
         std::cerr << "skyhop: cannot write the log folder " << sky::DefaultStateDir() << "; logging to the terminal only\n";
 
+    // Every data file is read and checked once, here, before any window
+    // opens: a broken one stops the game with all its faults listed, rather
+    // than when a player first opens a level.
+    const sky::DataDir data = sky::DataDir::Find(gameData);
+    const sky::ContentLoader::Result loaded = sky::ContentLoader::Load(data);
+    if (!loaded) {
+        // One report, to the terminal and the log file alike.
+        sky::Log::Error("the game data in {} cannot be used; mend these and start again:\n{}", data.root().string(),
+                        loaded.Report());
+        sky::Log::CloseFile();
+        return kBrokenGameData;
+    }
+
 #if SKYHOP_HAS_WINDOW
     if (wantWindow) {
-        WindowRun run{dataDir, startScene, screenshot, watch, demoRun, shots, offline, windowed, fullscreen, noVsync, fps, frames};
+        WindowRun run{dataDir, startScene, screenshot, watch, demoRun, shots, offline, windowed, fullscreen, noVsync, fps, frames, loaded.content};
         int status = RunWindow(run);
         sky::Log::CloseFile();
         return status;
@@ -208,7 +230,7 @@ int main(int argc, char** argv) {
     {
         sky::HeadlessLoop::InstallStopSignals();
         sky::HeadlessLoop loop(options);
-        if (!loop.Start(sky::BuildList())) {
+        if (!loop.Start(sky::BuildList(loaded.content))) {
             std::cerr << "skyhop: start scene \"" << startScene << "\" is not in the build list\n";
             return kUsageError;
         }

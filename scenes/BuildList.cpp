@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/GameContent.hpp"
 #include "engine/core/Entity.hpp"
 #include "game/core/GameIcons.hpp"
 #include "scenes/FlightTest.hpp"
@@ -19,15 +20,15 @@ SceneEntry Placeholder(std::string name) {
 
 }  // namespace
 
-std::vector<SceneEntry> BuildList() {
+std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
     // The game starts from its build list, so its icon names are known before any screen draws.
     GameIcons::Register();
     std::vector<SceneEntry> list;
     for (const char* name : {"Startup", "MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "Gameplay", "Menu"})
         list.push_back(Placeholder(name));
-    list[5] = {"Gameplay", BuildGameplay};
+    list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
     for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
-    list.push_back({"FlightTest", BuildFlightTest});
+    list.push_back({"FlightTest", [content](Scene& s) { BuildFlightTest(s, *content); }});
     // Not part of the game's flow: a still life for renderer checks and screenshots.
     list.push_back({"RenderTest", BuildRenderTest});
     return list;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "content/GameContent.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
@@ -18,7 +19,6 @@
 #include "scenes/hud/HudInput.hpp"
 #include "game/aircraft/FlightRecorder.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
-#include "scenes/planes/PlaneLoader.hpp"
 #include "scenes/world/WorldBuilder.hpp"
 
 namespace sky {
@@ -65,7 +65,7 @@ void LevelSounds(Entity& root) {
 
 }  // namespace
 
-void BuildFlightTest(Scene&) {
+void BuildFlightTest(Scene&, const GameContent& content) {
     const auto began = std::chrono::steady_clock::now();
     Entity* root = Entity::Create("FlightTest");
     DaySky(*root);
@@ -80,12 +80,12 @@ void BuildFlightTest(Scene&) {
     auto* follow = camEntity->AddComponent<SmoothCameraFollow>();
 
     LevelSounds(*root);
-    auto layout = WorldBuilder::SharedLayout();
+    const WorldLayout* layout = content.layout.get();
     if (layout) WorldBuilder::Build(*layout, root);
     FlightHud hud = FlightHud::Build(root);
 
     int number = SettingsStore::TryActive() ? _PlayerPrefs::GetPlayer() : 1;
-    const PlaneConfig* plane = PlaneLoader::Plane(number);
+    const PlaneConfig* plane = content.Plane(number);
     const WorldLayout::Runway* runway = layout ? layout->FindRunway(kHomeRunway) : nullptr;
     if (plane) {
         Vector3 ground = runway ? runway->StartPoint() : Vector3{0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "content/GameContent.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "game/core/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"
@@ -26,13 +27,11 @@
 #include "game/aircraft/AirportLanding.hpp"
 #include "scenes/gameplay/GameplayUi.hpp"
 #include "scenes/gameplay/LevelBuilder.hpp"
-#include "scenes/gameplay/LevelLoader.hpp"
 #include "scenes/gameplay/SkyLook.hpp"
 #include "scenes/hud/FlightHud.hpp"
 #include "scenes/hud/HudInput.hpp"
 #include "game/aircraft/FlightRecorder.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
-#include "scenes/planes/PlaneLoader.hpp"
 #include "scenes/world/WorldBuilder.hpp"
 
 namespace sky {
@@ -92,7 +91,7 @@ std::string ClockText(float seconds) {
 
 }  // namespace
 
-void BuildGameplay(Scene&) {
+void BuildGameplay(Scene&, const GameContent& content) {
     const auto began = std::chrono::steady_clock::now();
     // Both are class-wide: a level left from its outcome panel leaves time
     // frozen and the level clock as it was.
@@ -100,8 +99,8 @@ void BuildGameplay(Scene&) {
     Timer::timerIsRunning = false;
 
     const Choice choice = Stored();
-    auto layout = WorldBuilder::SharedLayout();
-    auto plan = LevelLoader::Shared(choice.mode);
+    const WorldLayout* layout = content.layout.get();
+    const LevelPlan* plan = content.Levels(static_cast<int>(choice.mode));
     const LevelPlan::Level* playing = plan ? plan->Find(choice.level) : nullptr;
 
     // The analytics wrapper normally arrives from the start-up scene and keeps
@@ -132,7 +131,7 @@ void BuildGameplay(Scene&) {
     std::vector<Entity*> planes;
     Entity* chosen = nullptr;
     const PlaneConfig* chosenConfig = nullptr;
-    if (auto configs = PlaneLoader::Shared()) {
+    if (const auto& configs = content.planes) {
         for (std::size_t i = 0; i < configs->size(); ++i) {
             const PlaneConfig& config = (*configs)[i];
             Entity* p = Instantiate(PlaneBuilder::Make(config, hud.ForPlane()), Vector3{}, Quaternion::identity(), planesRoot);
@@ -162,7 +161,7 @@ void BuildGameplay(Scene&) {
     std::vector<Entity*> levels;
     if (plan) {
         LevelBuilder::Scene scene;
-        scene.world = layout.get();
+        scene.world = layout;
         scene.worldRoot = world;
         scene.towerText = ui.towerText;
         scene.levelFailed = ui.levelFailed;
@@ -189,7 +188,10 @@ void BuildGameplay(Scene&) {
     }
 
     // Last, so everything it hands out has been built and woken before it.
-    root->AddComponent<GamePlayManager>();
+    auto* manager = root->AddComponent<GamePlayManager>();
+    if (content.rewards)
+        for (const RewardTable::Row& r : content.rewards->rows)
+            manager->rewards.push_back({r.level, r.rewardText, r.totalText, r.coins});
     auto* refs = root->AddComponent<GamePlayReferences>();
     refs->players = planes;
     refs->smoothCameraFollow = follow;

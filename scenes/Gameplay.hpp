@@ -3,6 +3,8 @@
 
 namespace sky {
 
+struct GameContent;
+
 // The level scene of the main flow (build index 5): the whole world, every
 // plane, the flight controls, the level HUD and panels, and the levels of the
 // stored mode ("Mode"), from data/levels/. The level bootstrap on the root
@@ -21,6 +23,7 @@ namespace sky {
 //   Gameplay/Levels/Level<n>/...      level n's content (see LevelBuilder);
 //                                     e.g. Gameplay/Levels/Level3/Tasks/Task1/Route/CheckPoint2
 //   Gameplay/Recorder                 FlightRecorder of the stored plane
-void BuildGameplay(Scene& scene);
+// Everything it shows comes from `content`, loaded at start-up.
+void BuildGameplay(Scene& scene, const GameContent& content);
 
 }  // namespace sky

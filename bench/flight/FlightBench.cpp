@@ -6,6 +6,7 @@
 #include "engine/core/Core.hpp"
 #include "scenes/BuildList.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 using namespace sky;
 
@@ -31,7 +32,7 @@ void BM_FlightTestBuild(benchmark::State& state) {
     Log::SetQuiet(true);
     TestWorld world;
     world.store();
-    SceneManager::SetBuildList(BuildList());
+    SceneManager::SetBuildList(BuildList(ShippedContent()));
     SceneManager::LoadScene(kFlightTest);
     world.Frame();
     for (auto _ : state) {
@@ -47,7 +48,7 @@ void BM_FlightFrameInFlight(benchmark::State& state) {
     Log::SetQuiet(true);
     TestWorld world;
     world.store();
-    SceneManager::SetBuildList(BuildList());
+    SceneManager::SetBuildList(BuildList(ShippedContent()));
     std::ostringstream out, err;
     driver::Driver driver([&world] { world.Frame(); }, out, err);
     if (driver.RunText(kTakeOff, "takeoff") != driver::Driver::kPassed) {

@@ -7,6 +7,7 @@
 #include "engine/core/Core.hpp"
 #include "scenes/BuildList.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 using namespace sky;
 
@@ -48,7 +49,7 @@ void BM_GameplayBuild(benchmark::State& state) {
     Log::SetQuiet(true);
     TestWorld world;
     world.store();
-    SceneManager::SetBuildList(BuildList());
+    SceneManager::SetBuildList(BuildList(ShippedContent()));
     if (!Run(world, Choose(static_cast<int>(state.range(0)), 3) + "load Gameplay\n", state)) return;
     for (auto _ : state) {
         SceneManager::LoadScene(kGameplay);
@@ -63,7 +64,7 @@ void BM_GameplayFrameInFlight(benchmark::State& state) {
     Log::SetQuiet(true);
     TestWorld world;
     world.store();
-    SceneManager::SetBuildList(BuildList());
+    SceneManager::SetBuildList(BuildList(ShippedContent()));
     if (!Run(world, kTakeOff, state)) return;
     for (auto _ : state) world.Frame();
 }

@@ -25,7 +25,6 @@
 #include "game/aircraft/Sink.hpp"
 #include "game/camera/SmoothCameraFollow.hpp"
 #include "game/core/SoundController.hpp"
-#include "game/core/_PlayerPrefs.hpp"
 #include "game/level/GamePlayManager.hpp"
 #include "game/level/GamePlayReferences.hpp"
 #include "game/level/GameplayControl.hpp"
@@ -71,8 +70,8 @@ void AirplaneControl::Start() {
     steerAngle = takeOffAngle = normalizedSpeed = turnAngle = 0;
     if (landingGearButton) {
         landingGearButton->interactable = false;
-        // The first plane has fixed gear, so it gets no gear button.
-        if (_PlayerPrefs::GetPlayer() == 1) landingGearButton->entity().SetActive(false);
+        // A plane with fixed gear gets no gear button.
+        if (!retractableGear) landingGearButton->entity().SetActive(false);
     }
     engineSound = GetComponent<EngineSound>();
 }

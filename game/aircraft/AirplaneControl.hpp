@@ -64,6 +64,7 @@ public:
     Color medSpeedCol;
     Color highSpeedCol;
     Button* landingGearButton = nullptr;     // interactable only in flight
+    bool retractableGear = true;             // fixed gear gets no gear button
 
     bool flying = false;
     bool right = false;

@@ -22,26 +22,6 @@ namespace sky {
 
 namespace {
 
-struct Reward {
-    int level;
-    const char* rewardText;
-    const char* totalText;
-    int coins;  // always the total shown, not the reward text
-};
-
-constexpr Reward kRewards[] = {
-    {1, "500", "1000", 1000},   {2, "1000", "1500", 1500},  {3, "1000", "1500", 1500},
-    {4, "1500", "2000", 2000},  {5, "1500", "2000", 2000},  {6, "2000", "2500", 2500},
-    {7, "2000", "2500", 2500},  {8, "2500", "3000", 3000},  {9, "3500", "4000", 4000},
-    {10, "4500", "5000", 5000},
-};
-
-const Reward* RewardFor(int level) {
-    for (const Reward& r : kRewards)
-        if (r.level == level) return &r;
-    return nullptr;
-}
-
 std::string StoredModeName() {
     int mode = _PlayerPrefs::GetMode();
     if (mode >= 1 && mode <= 3) return ModeName(static_cast<Mode>(mode));
@@ -90,7 +70,10 @@ void GamePlayManager::OnDestroy() {
 }
 
 void GamePlayManager::GiveReward() {
-    const Reward* reward = RewardFor(_PlayerPrefs::GetCurrentLevelNumber(_PlayerPrefs::GetMode()));
+    const int level = _PlayerPrefs::GetCurrentLevelNumber(_PlayerPrefs::GetMode());
+    const Reward* reward = nullptr;
+    for (const Reward& r : rewards)
+        if (r.level == level) reward = &r;
     if (!reward) return;
     if (GamePlayReferences* refs = GamePlayReferences::Instance) {
         if (refs->rewardText) refs->rewardText->text = reward->rewardText;

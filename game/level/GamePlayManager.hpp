@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -13,6 +16,14 @@ public:
     int currentLevel = 0;        // stored current level of the stored mode, read in Awake
     bool levelCompleted = false; // set by each done task, cleared by a crash
     bool isPaused = false;
+
+    // What completing a level pays; the scene builder fills it from the game's data.
+    struct Reward {
+        int level = 0;
+        std::string rewardText, totalText;
+        int coins = 0;  // always the total shown, not the reward text
+    };
+    std::vector<Reward> rewards;
 
     // Called when the last task's cutscene has ended; does nothing unless levelCompleted.
     void LevelComplete();

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "content/FieldReader.hpp"
 #include "engine/core/Log.hpp"
 
 namespace sky {
@@ -47,80 +47,44 @@ std::string JoinNames(const std::array<std::string_view, N>& names) {
     return out;
 }
 
-// A parse fault: the path of the field and what is wrong with it.
-struct Fault {
-    std::string message;
-};
+// No binding needs more keys or pad inputs than this.
+constexpr std::size_t kMostInputs = 16;
 
-[[noreturn]] void Fail(const std::string& field, const std::string& what) { throw Fault{field + ": " + what}; }
-
-std::string Describe(const Json& j) {
-    std::string text = j.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
-
-void ExpectObject(const Json& j, const std::string& field) {
-    if (!j.is_object()) Fail(field, "expected an object, got " + Describe(j));
-}
-
-void CheckFields(const Json& j, const std::string& field, std::initializer_list<std::string_view> known) {
-    for (const auto& [key, value] : j.items()) {
-        if (std::find(known.begin(), known.end(), key) == known.end()) {
-            std::string list;
-            for (std::string_view k : known) {
-                if (!list.empty()) list += ", ";
-                list += k;
-            }
-            Fail(field.empty() ? key : field + "." + key, "unknown field (known: " + list + ")");
-        }
-    }
-}
-
-const Json::array_t& ExpectArray(const Json& j, const std::string& field) {
-    if (!j.is_array()) Fail(field, "expected a list, got " + Describe(j));
-    return j.get_ref<const Json::array_t&>();
-}
-
-std::string ExpectString(const Json& j, const std::string& field) {
-    if (!j.is_string()) Fail(field, "expected a name in quotes, got " + Describe(j));
-    return j.get<std::string>();
-}
-
-KeyCode ParseKey(const Json& j, const std::string& field) {
-    std::string name = ExpectString(j, field);
+KeyCode ParseKey(const FieldReader& f, const std::string& field, const std::string& name) {
     KeyCode key = Input::KeyFromName(name);
-    if (key == KeyCode::None) Fail(field, "unknown key \"" + name + "\" (keys are named like Space, LeftShift, UpArrow, A, F11)");
+    if (key == KeyCode::None)
+        f.Fail(field, "unknown key \"" + FieldReader::Printable(name) +
+                          "\" (keys are named like Space, LeftShift, UpArrow, A, F11)");
     return key;
 }
 
-std::vector<KeyCode> ParseKeys(const Json& j, const std::string& field) {
+std::vector<KeyCode> ParseKeys(const FieldReader& f, const std::string& field) {
     std::vector<KeyCode> keys;
-    const auto& list = ExpectArray(j, field);
-    for (std::size_t i = 0; i < list.size(); ++i) keys.push_back(ParseKey(list[i], fmt::format("{}[{}]", field, i)));
+    const auto names = f.Texts(field, kMostInputs);
+    for (std::size_t i = 0; i < names.size(); ++i) keys.push_back(ParseKey(f, fmt::format("{}[{}]", field, i), names[i]));
     return keys;
 }
 
-PadButton ParsePadButton(const Json& j, const std::string& field) {
-    std::string name = ExpectString(j, field);
+PadButton ParsePadButton(const FieldReader& f, const std::string& field, const std::string& name) {
     auto button = PadButtonFromName(name);
-    if (!button) Fail(field, "unknown pad button \"" + name + "\" (known: " + JoinNames(kPadButtonNames) + ")");
+    if (!button)
+        f.Fail(field, "unknown pad button \"" + FieldReader::Printable(name) + "\" (known: " + JoinNames(kPadButtonNames) + ")");
     return *button;
 }
 
-std::vector<PadButton> ParsePadButtons(const Json& j, const std::string& field) {
+std::vector<PadButton> ParsePadButtons(const FieldReader& f, const std::string& field) {
     std::vector<PadButton> buttons;
-    const auto& list = ExpectArray(j, field);
-    for (std::size_t i = 0; i < list.size(); ++i) buttons.push_back(ParsePadButton(list[i], fmt::format("{}[{}]", field, i)));
+    const auto names = f.Texts(field, kMostInputs);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        buttons.push_back(ParsePadButton(f, fmt::format("{}[{}]", field, i), names[i]));
     return buttons;
 }
 
-std::vector<PadAxisSource> ParsePadAxes(const Json& j, const std::string& field) {
+std::vector<PadAxisSource> ParsePadAxes(const FieldReader& f, const std::string& field) {
     std::vector<PadAxisSource> axes;
-    const auto& list = ExpectArray(j, field);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        std::string where = fmt::format("{}[{}]", field, i);
-        std::string name = ExpectString(list[i], where);
+    const auto names = f.Texts(field, kMostInputs);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         PadAxisSource source;
         std::string_view bare = name;
         if (!bare.empty() && bare.front() == '-') {
@@ -129,8 +93,8 @@ std::vector<PadAxisSource> ParsePadAxes(const Json& j, const std::string& field)
         }
         auto axis = PadAxisFromName(bare);
         if (!axis)
-            Fail(where, "unknown pad axis \"" + name + "\" (known: " + JoinNames(kPadAxisNames) +
-                            "; a leading - flips one)");
+            f.Fail(fmt::format("{}[{}]", field, i), "unknown pad axis \"" + FieldReader::Printable(name) +
+                                                        "\" (known: " + JoinNames(kPadAxisNames) + "; a leading - flips one)");
         source.axis = *axis;
         axes.push_back(source);
     }
@@ -138,58 +102,50 @@ std::vector<PadAxisSource> ParsePadAxes(const Json& j, const std::string& field)
 }
 
 template <class Binding>
-Binding& FindOrFail(std::vector<Binding>& list, const std::string& name, const std::string& field,
+Binding& FindOrFail(std::vector<Binding>& list, const FieldReader& f, const std::string& name,
                     const std::vector<std::string>& known, const char* kind) {
     for (Binding& b : list)
         if (b.name == name) return b;
-    Fail(field, std::string("unknown ") + kind + " (the game reads " + JoinNames(known) + ")");
+    f.Fail(name, std::string("unknown ") + kind + " (the game reads " + JoinNames(known) + ")");
 }
 
-void ParseInto(const Json& root, ControlBindings& out) {
-    ExpectObject(root, "(top level)");
-    CheckFields(root, "", {"invertPitch", "deadZone", "buttons", "axes", "padKeys"});
-
-    if (auto it = root.find("invertPitch"); it != root.end()) {
-        if (!it->is_boolean()) Fail("invertPitch", "expected true or false, got " + Describe(*it));
-        out.invertPitch = it->get<bool>();
+void ParseInto(const FieldReader& root, ControlBindings& out) {
+    root.OnlyKnown({"invertPitch", "deadZone", "buttons", "axes", "padKeys"});
+    if (auto invert = root.OptionalBool("invertPitch")) out.invertPitch = *invert;
+    if (auto dz = root.OptionalNumber("deadZone")) {
+        if (!(*dz >= 0 && *dz <= kMaxDeadZone)) root.Fail("deadZone", fmt::format("{} is outside 0..0.9", *dz));
+        out.deadZone = static_cast<float>(*dz);
     }
-    if (auto it = root.find("deadZone"); it != root.end()) {
-        if (!it->is_number()) Fail("deadZone", "expected a number from 0 to 0.9, got " + Describe(*it));
-        double dz = it->get<double>();
-        if (!(dz >= 0 && dz <= kMaxDeadZone)) Fail("deadZone", fmt::format("{} is outside 0..0.9", dz));
-        out.deadZone = static_cast<float>(dz);
-    }
-    if (auto it = root.find("buttons"); it != root.end()) {
-        ExpectObject(*it, "buttons");
-        for (const auto& [name, value] : it->items()) {
-            std::string field = "buttons." + name;
-            ButtonBinding& b = FindOrFail(out.buttons, name, field, ControlBindings::ButtonNames(), "button");
-            ExpectObject(value, field);
-            CheckFields(value, field, {"keys", "pad"});
-            if (auto k = value.find("keys"); k != value.end()) b.keys = ParseKeys(*k, field + ".keys");
-            if (auto p = value.find("pad"); p != value.end()) b.pad = ParsePadButtons(*p, field + ".pad");
+    if (auto buttons = root.OptionalObject("buttons")) {
+        for (const std::string& name : buttons->Keys()) {
+            ButtonBinding& b = FindOrFail(out.buttons, *buttons, name, ControlBindings::ButtonNames(), "button");
+            FieldReader value = buttons->Object(name);
+            value.OnlyKnown({"keys", "pad"});
+            if (value.Has("keys")) b.keys = ParseKeys(value, "keys");
+            if (value.Has("pad")) b.pad = ParsePadButtons(value, "pad");
         }
     }
-    if (auto it = root.find("axes"); it != root.end()) {
-        ExpectObject(*it, "axes");
-        for (const auto& [name, value] : it->items()) {
-            std::string field = "axes." + name;
-            AxisBinding& a = FindOrFail(out.axes, name, field, ControlBindings::AxisNames(), "axis");
-            ExpectObject(value, field);
-            CheckFields(value, field, {"positive", "negative", "pad"});
-            if (auto k = value.find("positive"); k != value.end()) a.positive = ParseKeys(*k, field + ".positive");
-            if (auto k = value.find("negative"); k != value.end()) a.negative = ParseKeys(*k, field + ".negative");
-            if (auto p = value.find("pad"); p != value.end()) a.pad = ParsePadAxes(*p, field + ".pad");
+    if (auto axes = root.OptionalObject("axes")) {
+        for (const std::string& name : axes->Keys()) {
+            AxisBinding& a = FindOrFail(out.axes, *axes, name, ControlBindings::AxisNames(), "axis");
+            FieldReader value = axes->Object(name);
+            value.OnlyKnown({"positive", "negative", "pad"});
+            if (value.Has("positive")) a.positive = ParseKeys(value, "positive");
+            if (value.Has("negative")) a.negative = ParseKeys(value, "negative");
+            if (value.Has("pad")) a.pad = ParsePadAxes(value, "pad");
         }
     }
-    if (auto it = root.find("padKeys"); it != root.end()) {
-        ExpectObject(*it, "padKeys");
+    if (auto padKeys = root.OptionalObject("padKeys")) {
         out.padKeys.clear();
-        for (const auto& [name, value] : it->items()) {
-            std::string field = "padKeys." + name;
+        const auto names = padKeys->Keys();
+        if (names.size() > static_cast<std::size_t>(PadButton::Count))
+            root.Fail("padKeys", fmt::format("{} entries for {} pad buttons", names.size(), static_cast<int>(PadButton::Count)));
+        for (const std::string& name : names) {
             PadKeyBinding b;
-            b.button = ParsePadButton(Json(name), field);
-            b.key = ParseKey(value, field);
+            b.button = ParsePadButton(*padKeys, name, name);
+            const Json& value = *padKeys->Find(name);
+            if (!value.is_string()) padKeys->Fail(name, "expected a name in quotes, got " + FieldReader::Show(value));
+            b.key = ParseKey(*padKeys, name, value.get<std::string>());
             out.padKeys.push_back(b);
         }
     }
@@ -270,22 +226,12 @@ const AxisBinding* ControlBindings::FindAxis(std::string_view name) const {
     return nullptr;
 }
 
-ControlBindings ControlBindings::Parse(std::string_view text, std::string* error) {
+ControlBindings ControlBindings::Parse(std::string_view text, std::string* error, const std::string& fileName) {
     ControlBindings result = Defaults();
-    if (error) error->clear();
-    try {
-        Json root = Json::parse(text.begin(), text.end());
-        ParseInto(root, result);
-        return result;
-    } catch (const Fault& f) {
-        if (error) *error = f.message;
-    } catch (const Json::parse_error& e) {
-        // The library's message carries the line and column.
-        std::string what = e.what();
-        if (auto colon = what.find("parse error"); colon != std::string::npos) what = what.substr(colon);
-        if (error) *error = "not valid JSON: " + what;
-    }
-    return Defaults();
+    std::string fault = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& root) { ParseInto(root, result); });
+    if (error) *error = fault;
+    // Nothing of a broken file is applied, not even its good fields.
+    return fault.empty() ? result : Defaults();
 }
 
 std::string ControlBindings::ToJson() const {
@@ -328,17 +274,11 @@ ControlBindings::LoadResult ControlBindings::Load(const std::filesystem::path& f
         }
         return result;
     }
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        result.error = "cannot be read";
-    } else {
-        result.bindings = Parse(text.str(), &result.error);
-    }
+    std::string text;
+    if (FieldReader::ReadFile(file, file.string(), text, result.error))
+        result.bindings = Parse(text, &result.error, file.string());
     if (!result.error.empty())
-        Log::Warning("Controls file {}: {}; using the default controls (the file is left as it is)", file.string(),
-                     result.error);
+        Log::Warning("Controls: {}; using the default controls (the file is left as it is)", result.error);
     return result;
 }
 

@@ -81,7 +81,9 @@ struct ControlBindings {
     // Reads the JSON text of a controls file over the defaults: what the
     // file leaves out keeps its default. On any fault nothing is applied,
     // `error` names the field and what is wrong, and the defaults come back.
-    static ControlBindings Parse(std::string_view text, std::string* error);
+    // `fileName` is how the message names the file.
+    static ControlBindings Parse(std::string_view text, std::string* error,
+                                 const std::string& fileName = "controls.json");
     std::string ToJson() const;
 
     struct LoadResult;

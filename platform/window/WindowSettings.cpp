@@ -2,30 +2,21 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "content/FieldReader.hpp"
 #include "engine/core/Log.hpp"
 
 namespace sky {
 
-WindowSettings WindowSettings::Parse(std::string_view text, std::string* error) {
-    using Json = nlohmann::json;
-    if (error) error->clear();
-    Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    auto fail = [&](std::string message) {
-        if (error) *error = std::move(message);
-        return WindowSettings{};
-    };
-    if (root.is_discarded()) return fail("not valid JSON");
-    if (!root.is_object()) return fail("expected an object like {\"fullscreen\": false}");
+WindowSettings WindowSettings::Parse(std::string_view text, std::string* error, const std::string& fileName) {
     WindowSettings s;
-    for (const auto& [key, value] : root.items()) {
-        if (key != "fullscreen") return fail(key + ": unknown field (known: fullscreen)");
-        if (!value.is_boolean()) return fail("fullscreen: expected true or false, got " + value.dump());
-        s.fullscreen = value.get<bool>();
-    }
-    return s;
+    std::string fault = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& f) {
+        f.OnlyKnown({"fullscreen"});
+        s.fullscreen = f.OptionalBool("fullscreen").value_or(false);
+    });
+    if (error) *error = fault;
+    return fault.empty() ? s : WindowSettings{};
 }
 
 std::string WindowSettings::ToJson() const {
@@ -37,12 +28,10 @@ std::string WindowSettings::ToJson() const {
 WindowSettings WindowSettings::Load(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error = in ? "" : "cannot be read";
-    WindowSettings s = error.empty() ? Parse(text.str(), &error) : WindowSettings{};
-    if (!error.empty()) Log::Warning("Window settings {}: {}; opening in a window", file.string(), error);
+    std::string text, error;
+    WindowSettings s;
+    if (FieldReader::ReadFile(file, file.string(), text, error)) s = Parse(text, &error, file.string());
+    if (!error.empty()) Log::Warning("Window settings: {}; opening in a window", error);
     return s;
 }
 

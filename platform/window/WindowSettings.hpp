@@ -12,7 +12,8 @@ struct WindowSettings {
 
     // Reads the JSON text; on a fault `error` names the field and the
     // defaults come back.
-    static WindowSettings Parse(std::string_view text, std::string* error);
+    // `fileName` is how the message names the file.
+    static WindowSettings Parse(std::string_view text, std::string* error, const std::string& fileName = "window.json");
     std::string ToJson() const;
 
     // A missing file gives the defaults quietly; a broken one gives them

@@ -30,7 +30,7 @@
 #include "game/level/LevelClock.hpp"
 #include "game/presentation/BoatRoute.hpp"
 #include "scenes/world/WorldBuilder.hpp"
-#include "scenes/world/WorldLayout.hpp"
+#include "content/world/WorldLayout.hpp"
 #include "scenes/world/WorldMeshes.hpp"
 
 namespace sky {
@@ -290,7 +290,7 @@ Entity* LevelBuilder::Build(const Plan::Level& l, int number, const Scene& scene
     auto* script = level->AddComponent<Level>();
     auto* tower = level->AddComponent<ControlTower>();
     tower->text = scene.towerText;
-    tower->instText = l.tower;
+    for (const LevelPlan::TowerLine& line : l.tower) tower->instText.push_back({line.text, line.time, line.hideDelay});
     if (l.clock > 0) Clock(*level, l.clock, scene);
     if (l.FirstClock() > 0) level->AddComponent<LevelClock>();
 

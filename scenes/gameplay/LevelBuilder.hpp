@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Quaternion.hpp"
 #include "engine/math/Vector3.hpp"
-#include "scenes/gameplay/LevelPlan.hpp"
+#include "content/levels/LevelPlan.hpp"
 
 namespace sky {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "scenes/gameplay/LevelPlan.hpp"
+#include "content/levels/LevelPlan.hpp"
 
 namespace sky {
 

@@ -291,6 +291,7 @@ void Build(Entity& root, const PlaneConfig& p, const PlaneHud& hud) {
 
     auto* ac = root.AddComponent<AirplaneControl>();
     ac->maxSpeed = p.maxSpeed;
+    ac->retractableGear = p.retractableGear;
     ac->engineTorqueMul = p.engineTorqueMul;
     ac->maxSteerAngle = p.maxSteerAngle;
     ac->maxTakeOffAngle = p.maxTakeOffAngle;

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Engine.hpp"
 #include "engine/math/Vector3.hpp"
-#include "scenes/planes/PlaneConfig.hpp"
+#include "content/planes/PlaneConfig.hpp"
 #include "scenes/planes/PlaneHud.hpp"
 
 namespace sky {

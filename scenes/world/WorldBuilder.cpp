@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <mutex>
 
 #include "engine/core/Entity.hpp"
 #include "engine/core/Transform.hpp"
@@ -20,10 +19,9 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "game/aircraft/DestroyBuilding.hpp"
 #include "game/aircraft/waterEffect.hpp"
+#include "content/world/SeededRandom.hpp"
+#include "content/world/WorldGenerator.hpp"
 #include "game/presentation/BoatRoute.hpp"
-#include "scenes/world/SeededRandom.hpp"
-#include "scenes/world/WorldGenerator.hpp"
-#include "scenes/world/WorldLoader.hpp"
 #include "scenes/world/WorldMeshes.hpp"
 
 namespace sky {
@@ -351,15 +349,6 @@ Entity* WorldBuilder::Build(const WorldLayout& layout, Entity* parent) {
     BuildBoats(layout, *root);
     StaticBatching::Combine(*root, kBatchCell);
     return root;
-}
-
-std::shared_ptr<const WorldLayout> WorldBuilder::SharedLayout() {
-    static std::mutex lock;
-    static std::shared_ptr<const WorldLayout> layout;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!layout)
-        if (auto config = WorldLoader::Shared()) layout = std::make_shared<const WorldLayout>(WorldGenerator::Generate(*config));
-    return layout;
 }
 
 }  // namespace sky

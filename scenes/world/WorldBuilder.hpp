@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/world/WorldLayout.hpp"
+#include "content/world/WorldLayout.hpp"
 
 namespace sky {
 
@@ -22,10 +22,6 @@ class Material;
 class WorldBuilder {
 public:
     static Entity* Build(const WorldLayout& layout, Entity* parent = nullptr);
-
-    // The layout of data/world.json, generated once and kept; null (and an
-    // error in the log, once) when the file is broken.
-    static std::shared_ptr<const WorldLayout> SharedLayout();
 
     // The vertex-coloured material all static world geometry shares (one
     // material is what lets the batches merge).

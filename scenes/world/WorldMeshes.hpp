@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/gfx/Mesh.hpp"
-#include "scenes/world/WorldLayout.hpp"
+#include "content/world/WorldLayout.hpp"
 
 namespace sky {
 

@@ -144,8 +144,7 @@ void AnalyticsState::LoadConfig() {
         case RemoteConfigFile::Result::Missing:
             break;
         case RemoteConfigFile::Result::Broken:
-            Log::Error("analytics service: remote configuration {}: {}; using no remote values",
-                       configPath_.string(), fault);
+            Log::Error("analytics service: remote configuration {}; using no remote values", fault);
             break;
     }
 }

@@ -2,51 +2,40 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+
+#include "content/FieldReader.hpp"
 
 namespace sky::detail {
 namespace {
 
-std::string Describe(const nlohmann::json& v) {
-    std::string text = v.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return fmt::format("{} ({})", v.type_name(), text);
-}
+// More settings than the service could ever send means a broken file.
+constexpr std::size_t kMostValues = 1000;
+constexpr std::size_t kLongestValue = 10000;
 
 }  // namespace
 
-bool RemoteConfigFile::Parse(const std::string& text, std::map<std::string, std::string>& values,
-                             std::string& fault) {
+bool RemoteConfigFile::Parse(const std::string& text, std::map<std::string, std::string>& values, std::string& fault,
+                             const std::string& fileName) {
     values.clear();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        fault = "the file is empty; expected an object of text values such as {\"interstitialDisplay\": \"false\"}";
-        return false;
-    }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and why.
-        if (auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-        fault = "not valid JSON: " + what;
-        return false;
-    }
-    if (!doc.is_object()) {
-        fault = fmt::format("expected an object of text values, got {}", Describe(doc));
+        fault = fileName + ": the file is empty; expected an object of text values such as {\"interstitialDisplay\": \"false\"}";
         return false;
     }
     std::map<std::string, std::string> read;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (!it.value().is_string()) {
-            fault = fmt::format("\"{}\": expected a text value (in double quotes), got {}", it.key(), Describe(it.value()));
-            return false;
-        }
-        read[it.key()] = it.value().get<std::string>();
-    }
+    fault = FieldReader::Attempt(fileName, [&] {
+        const nlohmann::json doc = FieldReader::Parse(text, fileName);
+        if (!doc.is_object())
+            FieldReader::Reject(fileName, "(top level)",
+                              fmt::format("expected an object of text values, got {} {}", doc.type_name(), FieldReader::Show(doc)));
+        FieldReader f(doc, fileName, "");
+        const auto keys = f.Keys();
+        if (keys.size() > kMostValues)
+            f.Fail("(top level)", fmt::format("{} values; the service sends at most {}", keys.size(), kMostValues));
+        for (const std::string& key : keys) read[key] = f.Text(key, kLongestValue);
+    });
+    if (!fault.empty()) return false;
     values = std::move(read);
     return true;
 }
@@ -56,22 +45,9 @@ RemoteConfigFile::Result RemoteConfigFile::Read(const std::filesystem::path& pat
     values.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return Result::Missing;
-    if (std::filesystem::is_directory(path, ec)) {
-        fault = "is a folder, not a file";
-        return Result::Broken;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fault = "cannot be read";
-        return Result::Broken;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        fault = "cannot be read";
-        return Result::Broken;
-    }
-    return Parse(text.str(), values, fault) ? Result::Loaded : Result::Broken;
+    std::string text;
+    if (!FieldReader::ReadFile(path, path.string(), text, fault)) return Result::Broken;
+    return Parse(text, values, fault, path.string()) ? Result::Loaded : Result::Broken;
 }
 
 RemoteConfigFile::Stamp RemoteConfigFile::StampOf(const std::filesystem::path& path) {

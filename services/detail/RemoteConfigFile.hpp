@@ -12,11 +12,13 @@ namespace sky::detail {
 struct RemoteConfigFile {
     enum class Result { Loaded, Missing, Broken };
 
-    // Reads `path`; on Broken, `fault` says what is wrong (values stay empty).
+    // Reads `path`; on Broken, `fault` names the file, the field and what is
+    // wrong (values stay empty).
     static Result Read(const std::filesystem::path& path, std::map<std::string, std::string>& values,
                        std::string& fault);
-    // Parses the text of such a file.
-    static bool Parse(const std::string& text, std::map<std::string, std::string>& values, std::string& fault);
+    // Parses the text of such a file; `fault` names the file as `fileName`.
+    static bool Parse(const std::string& text, std::map<std::string, std::string>& values, std::string& fault,
+                      const std::string& fileName = "remote-config.json");
 
     // What identifies a version of the file on disk, to notice changes.
     struct Stamp {

@@ -16,15 +16,14 @@
 #include "scenes/BuildList.hpp"
 #include "scenes/FlightTest.hpp"
 #include "game/aircraft/FlightRecorder.hpp"
-#include "scenes/planes/PlaneLoader.hpp"
-#include "scenes/world/WorldBuilder.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky {
 namespace {
 
 TEST(FlightTestScene, BuildList_HasItAtIndex37) {
-    auto list = BuildList();
+    auto list = BuildList(ShippedContent());
     ASSERT_GT(list.size(), 37u);
     EXPECT_EQ(list[37].name, "FlightTest");
 }
@@ -32,9 +31,9 @@ TEST(FlightTestScene, BuildList_HasItAtIndex37) {
 TEST(FlightTestScene, Build_LinesTheStoredPlaneUpOnTheHomeRunwayUnderTheChaseCamera) {
     TestWorld world;
     world.store().SetInt("Player", 3);
-    world.LoadScenes({{"FlightTest", BuildFlightTest}});
+    world.LoadScenes({{"FlightTest", [](Scene& s) { BuildFlightTest(s, *ShippedContent()); }}});
     world.Frames(2);
-    const PlaneConfig* config = PlaneLoader::Plane(3);
+    const PlaneConfig* config = ShippedContent()->Plane(3);
     ASSERT_TRUE(config);
     Entity* plane = Entity::Find(config->name);
     ASSERT_TRUE(plane) << "the stored plane, as its own root";
@@ -51,7 +50,7 @@ TEST(FlightTestScene, Build_LinesTheStoredPlaneUpOnTheHomeRunwayUnderTheChaseCam
     EXPECT_EQ(follow->target.get(), &plane->transform());
     EXPECT_EQ(follow->offset, config->cameraOffset);
 
-    const auto* runway = WorldBuilder::SharedLayout()->FindRunway("Airport1");
+    const auto* runway = ShippedContent()->layout->FindRunway("Airport1");
     ASSERT_TRUE(runway);
     Vector3 at = plane->transform().position(), start = runway->StartPoint();
     EXPECT_NEAR(std::hypot(at.x - start.x, at.z - start.z), 0, 0.5f);
@@ -63,17 +62,17 @@ TEST(FlightTestScene, Build_LinesTheStoredPlaneUpOnTheHomeRunwayUnderTheChaseCam
 // Full throttle and the stick pulled from the start: every plane must lift
 // off well within the shortest runway of the world, the light ones first.
 TEST(FlightTestScene, TakeOff_EveryPlaneLeavesTheShortestRunwayInTime) {
-    auto planes = PlaneLoader::Shared();
+    auto planes = ShippedContent()->planes;
     ASSERT_TRUE(planes);
     float shortest = 1e9f;
-    for (const auto& r : WorldBuilder::SharedLayout()->runways) shortest = std::min(shortest, r.length);
+    for (const auto& r : ShippedContent()->layout->runways) shortest = std::min(shortest, r.length);
     std::map<std::string, float> runs;
     for (int n = 1; n <= static_cast<int>(planes->size()); ++n) {
         const PlaneConfig& p = (*planes)[static_cast<std::size_t>(n - 1)];
         SCOPED_TRACE(p.name);
         TestWorld world;
         world.store().SetInt("Player", n);
-        world.LoadScenes({{"FlightTest", BuildFlightTest}});
+        world.LoadScenes({{"FlightTest", [](Scene& s) { BuildFlightTest(s, *ShippedContent()); }}});
         world.Frames(2);
         auto* ac = Entity::Find(p.name)->GetComponent<AirplaneControl>();
         auto* recorder = Entity::Find("FlightTest/Recorder")->GetComponent<FlightRecorder>();
@@ -86,7 +85,7 @@ TEST(FlightTestScene, TakeOff_EveryPlaneLeavesTheShortestRunwayInTime) {
         JoyStick::inputVector = {0, 0};
         EXPECT_TRUE(ac->flying);
         EXPECT_FALSE(ac->isCrashed);
-        EXPECT_GT(ac->transform().position().y, WorldBuilder::SharedLayout()->FindRunway("Airport1")->center.y + 10);
+        EXPECT_GT(ac->transform().position().y, ShippedContent()->layout->FindRunway("Airport1")->center.y + 10);
         runs[p.name] = recorder->takeOffRun();
         EXPECT_GT(recorder->takeOffRun(), 50);
         EXPECT_LT(recorder->takeOffRun(), shortest - 200) << "run " << recorder->takeOffRun();

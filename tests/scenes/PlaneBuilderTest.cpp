@@ -17,8 +17,8 @@
 #include "game/aircraft/Sink.hpp"
 #include "game/aircraft/WheelGrounded.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
-#include "scenes/planes/PlaneLoader.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky {
 namespace {
@@ -48,7 +48,7 @@ struct Parked {
 };
 
 TEST(PlaneBuilder, EveryPlane_HasTheFlightModelTheTagsAndTheParts) {
-    auto planes = PlaneLoader::Shared();
+    auto planes = ShippedContent()->planes;
     ASSERT_TRUE(planes);
     for (const PlaneConfig& p : *planes) {
         Parked parked(p);
@@ -64,6 +64,7 @@ TEST(PlaneBuilder, EveryPlane_HasTheFlightModelTheTagsAndTheParts) {
         EXPECT_FLOAT_EQ(parked.ac->maxSpeed, p.maxSpeed);
         EXPECT_FLOAT_EQ(parked.ac->minDrag, p.minDrag);
         EXPECT_EQ(parked.ac->highSpeedCol, p.highSpeedCol);
+        EXPECT_EQ(parked.ac->retractableGear, p.retractableGear) << "the gear button follows the plane's own gear";
         EXPECT_EQ(parked.ac->slider, parked.slider->GetComponent<Slider>());
         ASSERT_TRUE(parked.ac->sink);
         EXPECT_FALSE(parked.ac->sink->enabled());
@@ -98,7 +99,7 @@ TEST(PlaneBuilder, EveryPlane_HasTheFlightModelTheTagsAndTheParts) {
 }
 
 TEST(PlaneBuilder, EveryPlane_RestsLevelOnItsWheelsWithoutTouchingTheGround) {
-    auto planes = PlaneLoader::Shared();
+    auto planes = ShippedContent()->planes;
     ASSERT_TRUE(planes);
     for (const PlaneConfig& p : *planes) {
         Parked parked(p);

@@ -12,6 +12,7 @@
 #include "game/aircraft/DestroyBuilding.hpp"
 #include "scenes/world/WorldBuilder.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 class WorldBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        layout = WorldBuilder::SharedLayout();
+        layout = ShippedContent()->layout;
         ASSERT_TRUE(layout);
         world.LoadScenes({{"W", [this](Scene&) { root = WorldBuilder::Build(*layout, nullptr); }}});
         world.FixedSteps(1);  // colliders join the physics world

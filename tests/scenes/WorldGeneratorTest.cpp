@@ -4,15 +4,15 @@
 #include <set>
 #include <string>
 
-#include "scenes/world/DataDir.hpp"
-#include "scenes/world/WorldGenerator.hpp"
-#include "scenes/world/WorldLoader.hpp"
+#include "content/DataDir.hpp"
+#include "content/world/WorldGenerator.hpp"
+#include "content/world/WorldLoader.hpp"
 
 namespace sky {
 namespace {
 
 std::shared_ptr<const WorldConfig> GameWorld() {
-    auto r = WorldLoader::Load(DataDir::File("world.json"));
+    auto r = WorldLoader::Load(DataDir::SourceTree());
     EXPECT_TRUE(r) << r.error;
     return r.world;
 }

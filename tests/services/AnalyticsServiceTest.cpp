@@ -177,9 +177,9 @@ TEST(AnalyticsServiceTest, AnalyticsService_ABrokenRemoteConfigurationIsOneError
     };
     const Case cases[] = {
         {"{\"interstitialDisplay\": \"false\"", "not valid JSON"},
-        {"[\"interstitialDisplay\", \"false\"]", "expected an object of text values, got array"},
-        {"{\"interstitialDisplay\": false}", "\"interstitialDisplay\": expected a text value (in double quotes), got boolean (false)"},
-        {"{\"bannerDisplay\": \"true\", \"openAppDisplay\": 0}", "\"openAppDisplay\": expected a text value"},
+        {"[\"interstitialDisplay\", \"false\"]", "(top level): expected an object of text values, got array"},
+        {"{\"interstitialDisplay\": false}", "interstitialDisplay: expected a text (in double quotes), got false"},
+        {"{\"bannerDisplay\": \"true\", \"openAppDisplay\": 0}", "openAppDisplay: expected a text"},
         {"  \n", "the file is empty"},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "scenes/Gameplay.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky::driver {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 TEST(DemoTest, WatchedRunTellsTheTakeOffTheCrashAndTheOutcomeOnce) {
     TestWorld w;
     w.store();
-    w.LoadScenes({{"Startup", [](Scene&) {}}, {"Gameplay", BuildGameplay}});
+    w.LoadScenes({{"Startup", [](Scene&) {}}, {"Gameplay", [](Scene& s) { BuildGameplay(s, *ShippedContent()); }}});
     Demo::Options options;
     options.mode = 2;  // Crash_Sim level 1: into the lighthouse
     std::vector<std::string> moments;

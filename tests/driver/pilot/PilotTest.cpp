@@ -15,13 +15,14 @@
 #include "game/aircraft/JoyStick.hpp"
 #include "scenes/FlightTest.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky::driver {
 namespace {
 
 AirplaneControl* FlightTest(TestWorld& w, int plane) {
     w.store().SetInt("Player", plane);
-    w.LoadScenes({{"FlightTest", BuildFlightTest}});
+    w.LoadScenes({{"FlightTest", [](Scene& s) { BuildFlightTest(s, *ShippedContent()); }}});
     w.Frames(2);
     return Entity::FindByType<AirplaneControl>();
 }

@@ -381,14 +381,16 @@ TEST_F(AirplaneControlTest, LandingGearButtonTogglesThroughTheAnimator) {
     EXPECT_EQ(world.log().Count("Landing Gear Button Pressed"), 2);
 }
 
-TEST(AirplaneControl_Start, TheFirstPlaneHasNoGearButton) {
-    for (int player : {1, 2}) {
+TEST(AirplaneControl_Start, APlaneWithFixedGearHasNoGearButton) {
+    // Which plane is stored does not matter: the plane's own gear does.
+    for (auto [player, retractable] : {std::pair{1, false}, {2, true}, {2, false}, {1, true}}) {
         ResetGlobals();
         TestWorld world;
         world.store().SetInt("Player", player);
         TestPlane p({0, 50, 0}, {.wheels = false, .gravity = false});
+        p.ac->retractableGear = retractable;
         world.Frame();
-        EXPECT_EQ(p.gearButton->entity().activeSelf(), player != 1) << "plane " << player;
+        EXPECT_EQ(p.gearButton->entity().activeSelf(), retractable) << "plane " << player;
         EXPECT_FALSE(p.gearButton->interactable);
         EXPECT_EQ(p.ac->engineSound, p.es);
     }

@@ -7,6 +7,8 @@
 #include "engine/device/Device.hpp"
 #include "game/core/BGMLoop.hpp"
 #include "game/level/Finish.hpp"
+#include "content/DataDir.hpp"
+#include "content/rewards/RewardLoader.hpp"
 #include "tests/game/level/LevelTestKit.hpp"
 
 namespace sky::test {
@@ -50,11 +52,16 @@ TEST_F(GamePlayManagerTest, GamePlayManager_PaysTheTableUnlocksOnlyAtTheHighestO
         {{1, 10, 10, 0}, 10, 5000, "4500", "5000", true},
         {{1, 12, 10, 300}, 10, 300, "reward", "total", true},  // no reward row: texts kept, still the last panel
     };
+    // The game's own table, handed over as the scene builder hands it.
+    const RewardLoader::Result table = RewardLoader::Load(DataDir::SourceTree());
+    ASSERT_TRUE(table) << table.error;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.before.mode << " level " << c.before.current);
         TestWorld w;
         Store(w, c.before);
         LevelScene scene(w, Tasks(0));
+        for (const RewardTable::Row& r : table.table->rows)
+            scene.manager->rewards.push_back({r.level, r.rewardText, r.totalText, r.coins});
         ASSERT_EQ(scene.manager->currentLevel, c.before.current);
         scene.manager->levelCompleted = true;
         scene.manager->LevelComplete();

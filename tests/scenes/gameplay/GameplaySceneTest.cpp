@@ -16,6 +16,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
+#include "game/core/Mode.hpp"
 #include "game/aircraft/DestroyBuilding.hpp"
 #include "game/camera/SmoothCameraFollow.hpp"
 #include "game/level/CheckPointsManager.hpp"
@@ -28,11 +29,11 @@
 #include "game/tutorial/BookReadingScript.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/Gameplay.hpp"
+#include "content/levels/LevelLoader.hpp"
+#include "content/planes/PlaneLoader.hpp"
 #include "game/aircraft/AirportLanding.hpp"
-#include "scenes/gameplay/LevelLoader.hpp"
-#include "scenes/planes/PlaneLoader.hpp"
-#include "scenes/world/WorldBuilder.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky {
 namespace {
@@ -43,7 +44,7 @@ void Open(TestWorld& world, int mode, int level, int plane) {
     world.store().SetInt("Mode", mode);
     world.store().SetInt(fmt::format("CurrentLevel{}", mode), level);
     world.store().SetInt("Player", plane);
-    world.LoadScenes({{"Gameplay", BuildGameplay}});
+    world.LoadScenes({{"Gameplay", [](Scene& s) { BuildGameplay(s, *ShippedContent()); }}});
     world.Frames(2);
 }
 
@@ -55,7 +56,7 @@ bool Shown(const char* path) {
 float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 TEST(GameplayScene, BuildList_HasItAtIndex5) {
-    auto list = BuildList();
+    auto list = BuildList(ShippedContent());
     ASSERT_GT(list.size(), 6u);
     EXPECT_EQ(list[5].name, "Gameplay");
     EXPECT_EQ(list[4].name, "PlaneSelection");
@@ -63,7 +64,7 @@ TEST(GameplayScene, BuildList_HasItAtIndex5) {
 }
 
 TEST(GameplayScene, Build_ActivatesExactlyTheStoredLevelAndPlane) {
-    auto planes = PlaneLoader::Shared();
+    auto planes = ShippedContent()->planes;
     ASSERT_TRUE(planes);
     struct Case {
         int mode, level, plane;
@@ -75,11 +76,11 @@ TEST(GameplayScene, Build_ActivatesExactlyTheStoredLevelAndPlane) {
         SCOPED_TRACE(fmt::format("mode {} level {} plane {}", c.mode, c.level, c.plane));
         TestWorld world;
         Open(world, c.mode, c.level, c.plane);
-        auto plan = LevelLoader::Shared(static_cast<Mode>(c.mode));
+        auto plan = ShippedContent()->Levels(c.mode);
         ASSERT_TRUE(plan);
         EXPECT_EQ(world.log().Count(LogLevel::Error), 0);
 
-        const int levels = LevelLoader::LevelCount(static_cast<Mode>(c.mode));
+        const int levels = LevelLoader::LevelCount(c.mode);
         for (int n = 1; n <= levels; ++n) {
             Entity* level = Entity::Find(fmt::format("Gameplay/Levels/Level{}", n));
             ASSERT_TRUE(level) << n;
@@ -100,7 +101,7 @@ TEST(GameplayScene, Build_ActivatesExactlyTheStoredLevelAndPlane) {
         Transform* start = &Entity::Find(fmt::format("Gameplay/StartPoints/Level{}", c.plays))->transform();
         EXPECT_LT((chosen->transform().position() - start->position()).magnitude(), 1.0f) << "at its start point";
         bool onRunway = false;
-        for (const auto& r : WorldBuilder::SharedLayout()->runways)
+        for (const auto& r : ShippedContent()->layout->runways)
             if (r.name == plan->Find(c.plays)->start) {
                 onRunway = Flat(chosen->transform().position(), r.StartPoint()) < 1;
                 EXPECT_NEAR(chosen->transform().eulerAngles().y, Mathf::Repeat(r.heading, 360), 0.5f);
@@ -133,13 +134,13 @@ TEST(GameplayScene, Build_ActivatesExactlyTheStoredLevelAndPlane) {
 // the way a flight would: each checkpoint in turn, then the goal, then the
 // cutscene, then the next task, and the outcome panel at the end.
 TEST(GameplayScene, EveryLevel_BuildsCleanAndPlaysThroughItsTasks) {
-    auto layout = WorldBuilder::SharedLayout();
+    auto layout = ShippedContent()->layout;
     ASSERT_TRUE(layout);
     for (Mode mode : {Mode::Flight_Sim, Mode::Crash_Sim, Mode::Free_Mode}) {
-        auto plan = LevelLoader::Shared(mode);
+        auto plan = ShippedContent()->Levels(static_cast<int>(mode));
         ASSERT_TRUE(plan);
         std::set<std::string> stories, towers, starts;
-        for (int n = 1; n <= LevelLoader::LevelCount(mode); ++n) {
+        for (int n = 1; n <= LevelLoader::LevelCount(static_cast<int>(mode)); ++n) {
             SCOPED_TRACE(fmt::format("{} level {}", ModeName(mode), n));
             const LevelPlan::Level& lp = *plan->Find(n);
             stories.insert(lp.story);
@@ -252,8 +253,8 @@ TEST(GameplayScene, EveryLevel_BuildsCleanAndPlaysThroughItsTasks) {
             EXPECT_EQ(Shown("Gameplay/Panels/LastLevelComplete"), last);
             EXPECT_GT(world.store().GetInt("Coins"), 0) << "the reward is paid";
         }
-        EXPECT_EQ(static_cast<int>(stories.size()), LevelLoader::LevelCount(mode)) << "every level has its own story";
-        EXPECT_EQ(static_cast<int>(towers.size()), LevelLoader::LevelCount(mode)) << "and its own tower script";
+        EXPECT_EQ(static_cast<int>(stories.size()), LevelLoader::LevelCount(static_cast<int>(mode))) << "every level has its own story";
+        EXPECT_EQ(static_cast<int>(towers.size()), LevelLoader::LevelCount(static_cast<int>(mode))) << "and its own tower script";
         if (mode != Mode::Free_Mode) {
             EXPECT_GE(starts.size(), 3u) << "levels start from more than one island";
         }

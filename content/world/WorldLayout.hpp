@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "engine/math/Vector3.hpp"
-#include "scenes/world/WorldConfig.hpp"
+#include "content/world/WorldConfig.hpp"
 
 namespace sky {
 
 // Everything the generator decided, as plain data: the islands' height
 // grids and where each runway, building, tree, target and boat stands.
 // Deciding is kept apart from building entities so the same world can be
-// checked without an engine and cached between scene loads.
+// checked without an engine and made once, at start-up, for every scene.
 struct WorldLayout {
     struct IslandGrid {
         std::string name;

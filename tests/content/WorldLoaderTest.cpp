@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "scenes/world/DataDir.hpp"
-#include "scenes/world/WorldLoader.hpp"
+#include "content/DataDir.hpp"
+#include "content/world/WorldLoader.hpp"
 
 namespace sky {
 namespace {
@@ -127,26 +127,32 @@ TEST(WorldLoader, Parse_NamesTheFileOnASyntaxFault) {
 }
 
 TEST(WorldLoader, Load_TheGamesWorldFileIsSound) {
-    auto r = WorldLoader::Load(DataDir::File("world.json"));
+    auto r = WorldLoader::Load(DataDir::SourceTree());
     ASSERT_TRUE(r) << r.error;
     EXPECT_FLOAT_EQ(r.world->sea.level, 12) << "splash heights assume the sea at 12";
     EXPECT_GE(r.world->airports.size(), 4u);
 }
 
 TEST(WorldLoader, Load_AMissingFileSaysWhereToLook) {
-    auto r = WorldLoader::Load("/nonexistent/world.json");
+    auto r = WorldLoader::Load(DataDir("/nonexistent"));
     EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("/nonexistent/world.json: cannot be read (set SKYHOP_DATA_DIR"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("/nonexistent/world.json: cannot be read (the data folder is /nonexistent; --game-data DIR "
+                           "or SKYHOP_DATA_DIR names another)"),
+              std::string::npos)
+        << r.error;
 }
 
-TEST(DataDir, Root_FollowsTheEnvironmentAndElseFindsTheSourceTree) {
+TEST(DataDir, Find_TheCommandLineThenTheEnvironmentThenTheSourceTree) {
     const char* was = std::getenv("SKYHOP_DATA_DIR");
     std::string saved = was ? was : "";
     ::unsetenv("SKYHOP_DATA_DIR");
-    EXPECT_TRUE(std::filesystem::exists(DataDir::File("world.json"))) << DataDir::Root();
-    EXPECT_EQ(DataDir::DisplayName(DataDir::File("world.json")), "data/world.json");
+    const DataDir found = DataDir::Find();
+    EXPECT_TRUE(std::filesystem::exists(found.File("world.json"))) << found.root();
+    EXPECT_EQ(found.DisplayName(found.File("world.json")), "data/world.json");
+    EXPECT_EQ(found.DisplayName("/elsewhere/world.json"), "/elsewhere/world.json") << "a file outside keeps its path";
     ::setenv("SKYHOP_DATA_DIR", "/tmp/elsewhere", 1);
-    EXPECT_EQ(DataDir::Root(), std::filesystem::path("/tmp/elsewhere"));
+    EXPECT_EQ(DataDir::Find().root(), std::filesystem::path("/tmp/elsewhere"));
+    EXPECT_EQ(DataDir::Find("/tmp/given").root(), std::filesystem::path("/tmp/given")) << "the command line wins";
     if (was) ::setenv("SKYHOP_DATA_DIR", saved.c_str(), 1);
     else ::unsetenv("SKYHOP_DATA_DIR");
 }

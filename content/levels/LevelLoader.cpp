@@ -1,22 +1,17 @@
-#include "scenes/gameplay/LevelLoader.hpp"
+#include "content/levels/LevelLoader.hpp"
 
 #include <fmt/format.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/core/Log.hpp"
+#include "content/DataDir.hpp"
+#include "content/DataError.hpp"
+#include "content/FieldReader.hpp"
+#include "content/world/WorldLayout.hpp"
 #include "engine/math/Mathf.hpp"
-#include "scenes/world/DataDir.hpp"
-#include "scenes/world/DataError.hpp"
-#include "scenes/world/JsonFields.hpp"
-#include "scenes/world/WorldBuilder.hpp"
-#include "scenes/world/WorldLayout.hpp"
 
 namespace sky {
 namespace {
@@ -31,39 +26,24 @@ constexpr float kShipDepth = 4;
 
 float F(double v) { return static_cast<float>(v); }
 
-const Json& Raw(const Json& object, std::string_view key) { return object.at(std::string(key)); }
+// More of anything in one level than a player could fly through; a file
+// with more is broken, and every frame would pay for it.
+constexpr std::size_t kMostPerLevel = 50;
 
 // A time in seconds within lo..hi; the message says what the number means.
-float Seconds(const JsonFields& f, const Json& raw, std::string_view key, double lo, double hi) {
+float Seconds(const FieldReader& f, std::string_view key, double lo, double hi) {
     if (!f.Has(key)) f.Fail(key, "missing");
-    const Json& v = Raw(raw, key);
+    const Json& v = *f.Find(key);
     if (!v.is_number() || !std::isfinite(v.get<double>()))
-        f.Fail(key, "expected a number of seconds, got " + JsonFields::Show(v));
+        f.Fail(key, "expected a number of seconds, got " + FieldReader::Show(v));
     double s = v.get<double>();
     if (s < lo || s > hi) f.Fail(key, fmt::format("expected a number of seconds from {} to {}, got {}", lo, hi, s));
     return F(s);
 }
 
-std::optional<float> OptionalSeconds(const JsonFields& f, const Json& raw, std::string_view key, double lo, double hi) {
+std::optional<float> OptionalSeconds(const FieldReader& f, std::string_view key, double lo, double hi) {
     if (!f.Has(key)) return std::nullopt;
-    return Seconds(f, raw, key, lo, hi);
-}
-
-Vector3 Point(const JsonFields& f, const Json& v, const std::string& key) {
-    bool ok = v.is_array() && v.size() == 3;
-    for (std::size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number() && std::isfinite(v[i].get<double>());
-    if (!ok) f.Fail(key, "expected [x, y, z], got " + JsonFields::Show(v));
-    return {F(v[0].get<double>()), F(v[1].get<double>()), F(v[2].get<double>())};
-}
-
-// A list of [x, y, z] points.
-std::vector<Vector3> Points3(const JsonFields& f, const Json& raw, std::string_view key) {
-    std::vector<Vector3> out;
-    if (!f.Has(key)) return out;
-    const Json& list = Raw(raw, key);
-    if (!list.is_array()) f.Fail(key, "expected a list of [x, y, z] points, got " + JsonFields::Show(list));
-    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(Point(f, list[i], fmt::format("{}[{}]", key, i)));
-    return out;
+    return Seconds(f, key, lo, hi);
 }
 
 // Names the world holds, for a message that lists the choices.
@@ -82,7 +62,7 @@ class WorldCheck {
 public:
     explicit WorldCheck(const WorldLayout* world) : w_(world) {}
 
-    const WorldLayout::Runway* Airport(const JsonFields& f, std::string_view key, const std::string& name) const {
+    const WorldLayout::Runway* Airport(const FieldReader& f, std::string_view key, const std::string& name) const {
         if (!w_) return nullptr;
         for (const auto& r : w_->runways)
             if (r.name == name) return &r;
@@ -90,7 +70,7 @@ public:
                                 Known(w_->runways, [](const auto& r) { return r.name; })));
     }
 
-    void Target(const JsonFields& f, std::string_view key, const std::string& name) const {
+    void Target(const FieldReader& f, std::string_view key, const std::string& name) const {
         if (!w_) return;
         for (const auto& t : w_->targets)
             if (t.name == name) return;
@@ -98,7 +78,7 @@ public:
                                 Known(w_->targets, [](const auto& t) { return t.name; })));
     }
 
-    void Building(const JsonFields& f, std::string_view key, const std::string& name) const {
+    void Building(const FieldReader& f, std::string_view key, const std::string& name) const {
         if (!w_) return;
         std::vector<std::string> names;
         for (const auto& b : w_->buildings) {
@@ -110,7 +90,7 @@ public:
                                 Known(names, [](const std::string& s) { return s; })));
     }
 
-    void InSky(const JsonFields& f, const std::string& key, Vector3 p, float clearance, const char* what) const {
+    void InSky(const FieldReader& f, const std::string& key, Vector3 p, float clearance, const char* what) const {
         if (!w_) return;
         Inside(f, key, p.x, p.z);
         float ground = std::max(w_->GroundHeight(p.x, p.z), w_->seaLevel);
@@ -120,7 +100,7 @@ public:
     }
 
     // The straight way between two checkpoints must clear the hills.
-    void Way(const JsonFields& f, const std::string& key, const std::string& fromKey, Vector3 a, Vector3 b) const {
+    void Way(const FieldReader& f, const std::string& key, const std::string& fromKey, Vector3 a, Vector3 b) const {
         if (!w_) return;
         const float length = (b - a).magnitude();
         const int steps = std::max(1, static_cast<int>(length / 100));
@@ -134,7 +114,7 @@ public:
         }
     }
 
-    void AtSea(const JsonFields& f, const std::string& key, float x, float z) const {
+    void AtSea(const FieldReader& f, const std::string& key, float x, float z) const {
         if (!w_) return;
         Inside(f, key, x, z);
         float ground = w_->GroundHeight(x, z);
@@ -143,7 +123,7 @@ public:
                                     x, z, ground));
     }
 
-    void LandingHeading(const JsonFields& f, std::string_view key, const WorldLayout::Runway* r, float heading) const {
+    void LandingHeading(const FieldReader& f, std::string_view key, const WorldLayout::Runway* r, float heading) const {
         if (!r) return;
         float off = std::fabs(Mathf::DeltaAngle(heading, r->heading));
         if (off > 1 && std::fabs(off - 180) > 1)
@@ -152,7 +132,7 @@ public:
     }
 
 private:
-    void Inside(const JsonFields& f, const std::string& key, float x, float z) const {
+    void Inside(const FieldReader& f, const std::string& key, float x, float z) const {
         float half = w_->seaExtent * 0.5f;
         if (std::fabs(x) > half || std::fabs(z) > half)
             f.Fail(key, fmt::format("({:.0f}, {:.0f}) lies outside the world ({:.0f} each way from the middle)", x, z, half));
@@ -173,27 +153,23 @@ const std::map<std::string, std::vector<std::string>> kKindFields = {
     {"ship", {"path", "speed"}},
 };
 
-void ReadTower(const JsonFields& f, const Json& raw, Plan::Level& level) {
-    const Json& list = Raw(raw, "tower");
-    std::size_t i = 0;
-    for (const JsonFields& t : f.Objects("tower", 1)) {
-        const Json& r = list[i++];
+void ReadTower(const FieldReader& f, Plan::Level& level) {
+    for (const FieldReader& t : f.Objects("tower", 1, kMostPerLevel)) {
         t.OnlyKnown({"text", "time", "hideDelay"});
-        Inst inst;
+        Plan::TowerLine inst;
         inst.text = t.String("text");
-        inst.time = OptionalSeconds(t, r, "time", 0, 600).value_or(0);
-        inst.hideDelay = OptionalSeconds(t, r, "hideDelay", 0.1, 600).value_or(6);
+        inst.time = OptionalSeconds(t, "time", 0, 600).value_or(0);
+        inst.hideDelay = OptionalSeconds(t, "hideDelay", 0.1, 600).value_or(6);
         level.tower.push_back(std::move(inst));
     }
 }
 
-void ReadCutscene(const JsonFields& f, const Json& raw, const WorldCheck& world, Plan::Task& task) {
+void ReadCutscene(const FieldReader& f, const WorldCheck& world, Plan::Task& task) {
     auto c = f.OptionalObject("cutscene");
     if (!c) return;
-    const Json& r = Raw(raw, "cutscene");
     c->OnlyKnown({"time", "caption", "from", "lookAt"});
     Plan::CutScene cut;
-    cut.time = Seconds(*c, r, "time", 0.5, 60);
+    cut.time = Seconds(*c, "time", 0.5, 60);
     cut.caption = c->String("caption");
     if (c->Has("from")) {
         cut.from = c->Vector("from");
@@ -203,7 +179,7 @@ void ReadCutscene(const JsonFields& f, const Json& raw, const WorldCheck& world,
     task.cutscene = std::move(cut);
 }
 
-void ReadTask(const JsonFields& f, const Json& raw, const WorldCheck& world, Plan::Level& level, bool last) {
+void ReadTask(const FieldReader& f, const WorldCheck& world, Plan::Level& level, bool last) {
     std::vector<std::string> known = {"kind", "text", "clock", "route", "calls", "cutscene"};
     for (const auto& [kind, fields] : kKindFields) known.insert(known.end(), fields.begin(), fields.end());
     f.OnlyKnown(known);
@@ -231,7 +207,7 @@ void ReadTask(const JsonFields& f, const Json& raw, const WorldCheck& world, Pla
                 task.landingHeading = F(f.Number("landingHeading"));
                 world.LandingHeading(f, "landingHeading", runway, task.landingHeading);
             }
-            task.minTime = OptionalSeconds(f, raw, "minTime", 0.1, 120).value_or(10);
+            task.minTime = OptionalSeconds(f, "minTime", 0.1, 120).value_or(10);
             if (auto s = f.OptionalPositive("maxSpeed")) task.maxSpeed = F(*s);
             break;
         }
@@ -244,7 +220,7 @@ void ReadTask(const JsonFields& f, const Json& raw, const WorldCheck& world, Pla
             world.Building(f, "building", task.place);
             break;
         case Plan::TaskKind::Ship: {
-            auto path = f.Points("path", 2);
+            auto path = f.Points("path", 2, kMostPerLevel);
             for (std::size_t i = 0; i < path.size(); ++i) {
                 world.AtSea(f, fmt::format("path[{}]", i), F(path[i].first), F(path[i].second));
                 task.shipPath.emplace_back(F(path[i].first), F(path[i].second));
@@ -256,12 +232,12 @@ void ReadTask(const JsonFields& f, const Json& raw, const WorldCheck& world, Pla
     // The plane does not come out of a crash, so nothing can follow one.
     if (task.crash() && !last) f.Fail("kind", fmt::format("a {} task must be the level's last: the plane does not survive it", kind));
 
-    if (auto clock = OptionalSeconds(f, raw, "clock", 10, 3600)) {
+    if (auto clock = OptionalSeconds(f, "clock", 10, 3600)) {
         if (level.clock > 0) f.Fail("clock", "the level already has a clock; give either the level one or its tasks one each");
         task.clock = *clock;
     }
 
-    task.route = Points3(f, raw, "route");
+    task.route = f.Vectors("route", kMostPerLevel);
     if (task.crash() && task.route.empty())
         f.Fail("route", fmt::format("a {} task needs at least one checkpoint: the route reveals and marks what to hit", kind));
     for (std::size_t i = 0; i < task.route.size(); ++i) {
@@ -271,26 +247,22 @@ void ReadTask(const JsonFields& f, const Json& raw, const WorldCheck& world, Pla
     }
 
     if (f.Has("calls")) {
-        const Json& list = Raw(raw, "calls");
-        std::size_t i = 0;
-        for (const JsonFields& c : f.Objects("calls")) {
-            const Json& r = list[i];
+        for (const FieldReader& c : f.Objects("calls", 0, kMostPerLevel)) {
             c.OnlyKnown({"at", "radius", "text", "delay"});
             Plan::Call call;
             call.at = c.Vector("at");
             world.InSky(c, "at", call.at, 0, "a call");
             if (auto radius = c.OptionalPositive("radius")) call.radius = F(*radius);
             call.text = c.String("text");
-            call.delay = OptionalSeconds(c, r, "delay", 0, 60).value_or(0);
+            call.delay = OptionalSeconds(c, "delay", 0, 60).value_or(0);
             task.calls.push_back(std::move(call));
-            ++i;
         }
     }
-    ReadCutscene(f, raw, world, task);
+    ReadCutscene(f, world, task);
     level.tasks.push_back(std::move(task));
 }
 
-void ReadLevel(const JsonFields& f, const Json& raw, const WorldCheck& world, Plan::Level& level) {
+void ReadLevel(const FieldReader& f, const WorldCheck& world, Plan::Level& level) {
     f.OnlyKnown({"title", "story", "start", "sky", "clock", "tower", "tasks", "rings"});
     level.title = f.String("title");
     level.story = f.String("story");
@@ -304,17 +276,16 @@ void ReadLevel(const JsonFields& f, const Json& raw, const WorldCheck& world, Pl
     const std::string sky = f.OptionalChoice("sky", kSkies).value_or("day");
     for (std::size_t i = 0; i < kSkies.size(); ++i)
         if (kSkies[i] == sky) level.sky = static_cast<Plan::Sky>(i);
-    level.clock = OptionalSeconds(f, raw, "clock", 10, 3600).value_or(0);
-    ReadTower(f, raw, level);
+    level.clock = OptionalSeconds(f, "clock", 10, 3600).value_or(0);
+    ReadTower(f, level);
 
-    const Json& tasks = Raw(raw, "tasks");
     auto taskFields = f.Objects("tasks", 1);
     if (taskFields.size() > 4) f.Fail("tasks", fmt::format("expected at most 4 tasks, got {}", taskFields.size()));
     for (std::size_t i = 0; i < taskFields.size(); ++i)
-        ReadTask(taskFields[i], tasks[i], world, level, i + 1 == taskFields.size());
+        ReadTask(taskFields[i], world, level, i + 1 == taskFields.size());
 
     if (f.Has("rings")) {
-        for (const JsonFields& r : f.Objects("rings")) {
+        for (const FieldReader& r : f.Objects("rings", 0, kMostPerLevel)) {
             r.OnlyKnown({"at", "heading"});
             Plan::Ring ring;
             ring.at = r.Vector("at");
@@ -325,80 +296,48 @@ void ReadLevel(const JsonFields& f, const Json& raw, const WorldCheck& world, Pl
     }
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(fmt::format("{}: cannot be read", DataDir::DisplayName(file)));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
-std::string LevelLoader::FileName(Mode mode) {
-    switch (mode) {
-        case Mode::Flight_Sim: return "flight_sim.json";
-        case Mode::Crash_Sim: return "crash_sim.json";
-        case Mode::Free_Mode: return "free_mode.json";
-    }
-    return "flight_sim.json";
-}
-
 LevelLoader::Result LevelLoader::Parse(std::string_view text, const std::string& fileName, const WorldLayout* world) {
-    try {
-        const Json root = JsonFields::Parse(text, fileName);
-        JsonFields f(root, fileName, "");
+    auto plan = std::make_shared<LevelPlan>();
+    std::string error = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& f) {
         f.OnlyKnown({"mode", "levels"});
-        auto plan = std::make_shared<LevelPlan>();
         const std::string mode = f.Choice("mode", kModes);
-        for (std::size_t i = 0; i < kModes.size(); ++i)
-            if (kModes[i] == mode) plan->mode = static_cast<Mode>(i + 1);
-        auto levels = f.Objects("levels");
+        plan->mode = f.ChoiceIndex("mode", kModes, 0) + 1;
+        auto levels = f.Objects("levels", 0, kModes.size() * 10);
         const std::size_t wanted = static_cast<std::size_t>(LevelCount(plan->mode));
         if (levels.size() != wanted)
             f.Fail("levels", fmt::format("expected {} level{} for {}, got {}", wanted, wanted == 1 ? "" : "s", mode,
                                          levels.size()));
         WorldCheck check(world);
-        const Json& raw = root.at("levels");
         plan->levels.resize(levels.size());
-        for (std::size_t i = 0; i < levels.size(); ++i) ReadLevel(levels[i], raw[i], check, plan->levels[i]);
-        return {std::move(plan), {}};
-    } catch (const DataError& e) {
-        return {nullptr, e.what()};
-    } catch (const Json::exception& e) {
-        // Every field is checked before it is read, so this would be a slip of ours.
-        return {nullptr, fmt::format("{}: could not be read: {}", fileName, e.what())};
+        f.Each(levels.size(), [&](std::size_t i) { ReadLevel(levels[i], check, plan->levels[i]); });
+    });
+    if (!error.empty()) return {nullptr, std::move(error)};
+    return {std::move(plan), {}};
+}
+
+std::string LevelLoader::ModeWord(int mode) {
+    return mode >= 1 && mode <= static_cast<int>(kModes.size()) ? kModes[static_cast<std::size_t>(mode - 1)]
+                                                                 : fmt::format("Mode{}", mode);
+}
+
+std::string LevelLoader::FileName(int mode) {
+    switch (mode) {
+        case 2: return "crash_sim.json";
+        case 3: return "free_mode.json";
+        default: return "flight_sim.json";
     }
 }
 
-LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file, const WorldLayout* world) {
-    try {
-        return Parse(ReadText(file), DataDir::DisplayName(file), world);
-    } catch (const DataError& e) {
-        return {nullptr, e.what()};
-    }
-}
-
-std::shared_ptr<const LevelPlan> LevelLoader::Shared(Mode mode) {
-    static std::mutex lock;
-    static std::map<Mode, std::shared_ptr<const LevelPlan>> plans;
-    static std::map<Mode, bool> tried;
-    std::lock_guard<std::mutex> hold(lock);
-    if (tried[mode]) return plans[mode];
-    tried[mode] = true;
-    auto world = WorldBuilder::SharedLayout();
-    if (!world) {
-        Log::Error("levels: no world to place the {} levels in (data/world.json could not be used)", ModeName(mode));
-        return nullptr;
-    }
-    const std::filesystem::path file = DataDir::File("levels/" + FileName(mode));
-    Result r = Load(file, world.get());
+LevelLoader::Result LevelLoader::Load(const DataDir& data, int mode, const WorldLayout* world) {
+    std::string text, file, error;
+    if (!data.Read("levels/" + FileName(mode), text, file, error)) return {nullptr, std::move(error)};
+    Result r = Parse(text, file, world);
     if (r && r.plan->mode != mode)
-        r = {nullptr, fmt::format("{}: mode: expected \"{}\" (the file of that mode), got \"{}\"",
-                                  DataDir::DisplayName(file), ModeName(mode), ModeName(r.plan->mode))};
-    if (!r) Log::Error("{}", r.error);
-    plans[mode] = r.plan;
-    return r.plan;
+        r = {nullptr, fmt::format("{}: mode: expected \"{}\" (the file of that mode), got \"{}\"", file,
+                                  ModeWord(mode), ModeWord(r.plan->mode))};
+    return r;
 }
 
 }  // namespace sky

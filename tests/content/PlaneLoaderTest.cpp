@@ -4,8 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "scenes/planes/PlaneLoader.hpp"
-#include "scenes/world/DataDir.hpp"
+#include "content/planes/PlaneLoader.hpp"
+#include "content/DataDir.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky {
 namespace {
@@ -68,7 +69,7 @@ TEST(PlaneLoader, Parse_RejectsBrokenPlanesNamingFileFieldAndReason) {
 }
 
 TEST(PlaneLoader, Load_TheGamesPlanesAreSixDistinctOnesWithAFixedGearTrainerFirst) {
-    auto r = PlaneLoader::Load(DataDir::File("planes.json"));
+    auto r = PlaneLoader::Load(DataDir::SourceTree());
     ASSERT_TRUE(r) << r.error;
     const auto& planes = *r.planes;
     ASSERT_GE(planes.size(), 6u);
@@ -82,8 +83,8 @@ TEST(PlaneLoader, Load_TheGamesPlanesAreSixDistinctOnesWithAFixedGearTrainerFirs
     }
     EXPECT_EQ(tunings.size(), planes.size()) << "no two planes share mass and top speed";
     EXPECT_GE(engineKinds.size(), 4u) << "props, twins, jets and more";
-    EXPECT_EQ(PlaneLoader::Plane(1)->name, planes[0].name);
-    EXPECT_EQ(PlaneLoader::Plane(99)->name, planes[0].name) << "an unknown number flies plane 1";
+    EXPECT_EQ(ShippedContent()->Plane(1)->name, planes[0].name);
+    EXPECT_EQ(ShippedContent()->Plane(99)->name, planes[0].name) << "an unknown number flies plane 1";
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
-#include "scenes/world/WorldLoader.hpp"
+#include "content/world/WorldLoader.hpp"
 
 #include <fmt/format.h>
 
 #include <cmath>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/core/Log.hpp"
-#include "scenes/world/DataDir.hpp"
-#include "scenes/world/DataError.hpp"
-#include "scenes/world/JsonFields.hpp"
+#include "content/DataDir.hpp"
+#include "content/DataError.hpp"
+#include "content/FieldReader.hpp"
 
 namespace sky {
 namespace {
@@ -23,10 +21,15 @@ using Shape = WorldConfig::Shape;
 constexpr double kOnIsland = 1.05;
 // Boats keep this share of an island's radius away from its centre.
 constexpr double kOffShore = 1.15;
+// An island's height grid grows with the square of this; a few hundred
+// cells across is already a large island.
+constexpr double kMostCellsAcross = 200;
+// More of any kind of place than a world could show.
+constexpr std::size_t kMostPlaces = 64;
 
 float F(double v) { return static_cast<float>(v); }
 
-void ReadSea(const JsonFields& j, WorldConfig::Sea& sea) {
+void ReadSea(const FieldReader& j, WorldConfig::Sea& sea) {
     j.OnlyKnown({"level", "depth", "extent", "color"});
     sea.level = F(j.Within("level", -1000, 1000));
     if (auto d = j.OptionalPositive("depth")) sea.depth = F(*d);
@@ -34,13 +37,13 @@ void ReadSea(const JsonFields& j, WorldConfig::Sea& sea) {
     if (auto c = j.OptionalColour("color")) sea.color = *c;
 }
 
-void ReadTerrain(const JsonFields& j, WorldConfig::Terrain& t) {
+void ReadTerrain(const FieldReader& j, WorldConfig::Terrain& t) {
     j.OnlyKnown({"cellSize", "seaFloor", "treeLine", "bands"});
     t.cellSize = F(j.Within("cellSize", 10, 1000));
     if (auto f = j.OptionalNumber("seaFloor")) t.seaFloor = F(*f);
     if (auto f = j.OptionalNumber("treeLine")) t.treeLine = F(*f);
     double last = -1e30;
-    for (const JsonFields& b : j.Objects("bands", 1)) {
+    for (const FieldReader& b : j.Objects("bands", 1, 32)) {
         b.OnlyKnown({"from", "color"});
         WorldConfig::Band band;
         band.from = F(b.Number("from"));
@@ -51,7 +54,7 @@ void ReadTerrain(const JsonFields& j, WorldConfig::Terrain& t) {
     }
 }
 
-void ReadIsland(const JsonFields& j, WorldConfig::Island& is) {
+void ReadIsland(const FieldReader& j, WorldConfig::Island& is) {
     j.OnlyKnown({"name", "x", "z", "radius", "height", "shape", "roughness", "trees", "palms"});
     is.name = j.String("name");
     is.x = F(j.Number("x"));
@@ -67,7 +70,7 @@ void ReadIsland(const JsonFields& j, WorldConfig::Island& is) {
     is.palms = j.OptionalBool("palms").value_or(false);
 }
 
-void ReadAirport(const JsonFields& j, WorldConfig::Airport& a) {
+void ReadAirport(const FieldReader& j, WorldConfig::Airport& a) {
     j.OnlyKnown({"name", "island", "tag", "x", "z", "heading", "length", "width", "elevation", "tower"});
     a.name = j.String("name");
     a.island = j.String("island");
@@ -83,7 +86,7 @@ void ReadAirport(const JsonFields& j, WorldConfig::Airport& a) {
     a.tower = j.OptionalBool("tower").value_or(true);
 }
 
-WorldConfig::BuildingKind Kind(const JsonFields& j) {
+WorldConfig::BuildingKind Kind(const FieldReader& j) {
     static const std::vector<std::string> kinds = {"house", "warehouse", "clocktower", "factory", "dome"};
     std::string k = j.OptionalChoice("kind", kinds).value_or("warehouse");
     for (std::size_t i = 0; i < kinds.size(); ++i)
@@ -91,7 +94,7 @@ WorldConfig::BuildingKind Kind(const JsonFields& j) {
     return WorldConfig::BuildingKind::Warehouse;
 }
 
-void ReadTown(const JsonFields& j, WorldConfig::Town& t) {
+void ReadTown(const FieldReader& j, WorldConfig::Town& t) {
     j.OnlyKnown({"name", "island", "x", "z", "radius", "houses", "buildings"});
     t.name = j.String("name");
     t.island = j.String("island");
@@ -100,7 +103,7 @@ void ReadTown(const JsonFields& j, WorldConfig::Town& t) {
     t.radius = F(j.Positive("radius"));
     t.houses = j.OptionalCount("houses", 0, 500).value_or(0);
     if (!j.Has("buildings")) return;
-    for (const JsonFields& b : j.Objects("buildings")) {
+    for (const FieldReader& b : j.Objects("buildings", 0, 200)) {
         b.OnlyKnown({"name", "x", "z", "width", "depth", "height", "yaw", "kind", "demolishable"});
         WorldConfig::Building bd;
         bd.name = b.String("name");
@@ -116,7 +119,7 @@ void ReadTown(const JsonFields& j, WorldConfig::Town& t) {
     }
 }
 
-void ReadTarget(const JsonFields& j, WorldConfig::Target& t) {
+void ReadTarget(const FieldReader& j, WorldConfig::Target& t) {
     j.OnlyKnown({"name", "island", "x", "z", "scale", "yaw", "kind"});
     t.name = j.String("name");
     t.island = j.String("island");
@@ -130,7 +133,7 @@ void ReadTarget(const JsonFields& j, WorldConfig::Target& t) {
         if (kinds[i] == k) t.kind = static_cast<WorldConfig::TargetKind>(i);
 }
 
-void ReadBoat(const JsonFields& j, WorldConfig::Boat& b) {
+void ReadBoat(const FieldReader& j, WorldConfig::Boat& b) {
     j.OnlyKnown({"name", "kind", "speed", "path"});
     b.name = j.String("name");
     static const std::vector<std::string> kinds = {"sailboat", "ferry", "freighter"};
@@ -138,16 +141,16 @@ void ReadBoat(const JsonFields& j, WorldConfig::Boat& b) {
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i] == k) b.kind = static_cast<WorldConfig::BoatKind>(i);
     b.speed = F(j.Within("speed", 0.1, 200));
-    for (auto [x, z] : j.Points("path", 2)) b.path.emplace_back(F(x), F(z));
+    for (auto [x, z] : j.Points("path", 2, 200)) b.path.emplace_back(F(x), F(z));
 }
 
 // A name used twice would make two entities with one path.
-void Unique(std::set<std::string>& seen, const JsonFields& j, const std::string& key, const std::string& value) {
+void Unique(std::set<std::string>& seen, const FieldReader& j, const std::string& key, const std::string& value) {
     if (!seen.insert(value).second) j.Fail(key, fmt::format("the name \"{}\" is used twice", value));
 }
 
 // The island a place refers to, checked to exist and to hold the place.
-const WorldConfig::Island& OnIsland(const WorldConfig& w, const JsonFields& j, const std::string& island, float x,
+const WorldConfig::Island& OnIsland(const WorldConfig& w, const FieldReader& j, const std::string& island, float x,
                                     float z, float reach) {
     int i = w.IslandIndex(island);
     if (i < 0) j.Fail("island", fmt::format("no island is named \"{}\"", island));
@@ -157,27 +160,32 @@ const WorldConfig::Island& OnIsland(const WorldConfig& w, const JsonFields& j, c
     return is;
 }
 
-WorldConfig Read(const Json& root, const std::string& file) {
-    JsonFields j(root, file, "");
+WorldConfig Read(const FieldReader& j) {
     j.OnlyKnown({"seed", "sea", "terrain", "islands", "airports", "towns", "targets", "boats"});
     WorldConfig w;
     {
-        const Json& s = root.contains("seed") ? root["seed"] : Json();
+        const Json& s = j.Has("seed") ? *j.Find("seed") : Json();
         if (!s.is_number_unsigned() && !(s.is_number_integer() && s.get<long long>() >= 0))
-            j.Fail("seed", "expected a whole number of zero or more, got " + JsonFields::Show(s));
+            j.Fail("seed", "expected a whole number of zero or more, got " + FieldReader::Show(s));
         w.seed = s.get<std::uint64_t>();
     }
     ReadSea(j.Object("sea"), w.sea);
     ReadTerrain(j.Object("terrain"), w.terrain);
 
     std::set<std::string> names, tags;
-    for (const JsonFields& o : j.Objects("islands", 1)) {
+    const double half = w.sea.extent * 0.5;
+    for (const FieldReader& o : j.Objects("islands", 1, kMostPlaces)) {
         WorldConfig::Island is;
         ReadIsland(o, is);
+        if (std::fabs(is.x) > half || std::fabs(is.z) > half)
+            o.Fail("x", fmt::format("({}, {}) lies outside the sea ({} each way from the middle)", is.x, is.z, half));
+        if (is.radius / w.terrain.cellSize > kMostCellsAcross)
+            o.Fail("radius", fmt::format("{} is more than {} terrain cells of {}; the island's grid would not fit",
+                                         is.radius, kMostCellsAcross, w.terrain.cellSize));
         Unique(names, o, "name", is.name);
         w.islands.push_back(is);
     }
-    for (const JsonFields& o : j.Objects("airports", 1)) {
+    for (const FieldReader& o : j.Objects("airports", 1, kMostPlaces)) {
         WorldConfig::Airport a;
         ReadAirport(o, a);
         Unique(names, o, "name", a.name);
@@ -188,12 +196,12 @@ WorldConfig Read(const Json& root, const std::string& file) {
         w.airports.push_back(a);
     }
     if (j.Has("towns"))
-        for (const JsonFields& o : j.Objects("towns")) {
+        for (const FieldReader& o : j.Objects("towns", 0, kMostPlaces)) {
             WorldConfig::Town t;
             ReadTown(o, t);
             Unique(names, o, "name", t.name);
             OnIsland(w, o, t.island, t.x, t.z, 0);
-            auto bs = o.Has("buildings") ? o.Objects("buildings") : std::vector<JsonFields>{};
+            auto bs = o.Has("buildings") ? o.Objects("buildings", 0, 200) : std::vector<FieldReader>{};
             for (std::size_t i = 0; i < t.buildings.size(); ++i) {
                 Unique(names, bs[i], "name", t.buildings[i].name);
                 if (std::hypot(t.buildings[i].x, t.buildings[i].z) > t.radius)
@@ -202,7 +210,7 @@ WorldConfig Read(const Json& root, const std::string& file) {
             w.towns.push_back(t);
         }
     if (j.Has("targets"))
-        for (const JsonFields& o : j.Objects("targets")) {
+        for (const FieldReader& o : j.Objects("targets", 0, kMostPlaces)) {
             WorldConfig::Target t;
             ReadTarget(o, t);
             Unique(names, o, "name", t.name);
@@ -210,15 +218,20 @@ WorldConfig Read(const Json& root, const std::string& file) {
             w.targets.push_back(t);
         }
     if (j.Has("boats"))
-        for (const JsonFields& o : j.Objects("boats")) {
+        for (const FieldReader& o : j.Objects("boats", 0, kMostPlaces)) {
             WorldConfig::Boat b;
             ReadBoat(o, b);
             Unique(names, o, "name", b.name);
-            for (std::size_t i = 0; i < b.path.size(); ++i)
+            for (std::size_t i = 0; i < b.path.size(); ++i) {
+                if (std::fabs(b.path[i].first) > half || std::fabs(b.path[i].second) > half)
+                    o.Fail(fmt::format("path[{}]", i), fmt::format("({}, {}) lies outside the sea ({} each way from "
+                                                                   "the middle)",
+                                                                   b.path[i].first, b.path[i].second, half));
                 for (const auto& is : w.islands)
                     if (std::hypot(b.path[i].first - is.x, b.path[i].second - is.z) < is.radius * kOffShore)
                         o.Fail(fmt::format("path[{}]", i),
                                fmt::format("({}, {}) runs aground on {}", b.path[i].first, b.path[i].second, is.name));
+            }
             w.boats.push_back(b);
         }
     return w;
@@ -227,34 +240,16 @@ WorldConfig Read(const Json& root, const std::string& file) {
 }  // namespace
 
 WorldLoader::Result WorldLoader::Parse(std::string_view text, const std::string& fileName) {
-    Result r;
-    try {
-        r.world = std::make_shared<const WorldConfig>(Read(JsonFields::Parse(text, fileName), fileName));
-    } catch (const DataError& e) {
-        r.error = e.what();
-    }
-    return r;
+    WorldConfig world;
+    std::string error = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& root) { world = Read(root); });
+    if (!error.empty()) return {nullptr, std::move(error)};
+    return {std::make_shared<const WorldConfig>(std::move(world)), {}};
 }
 
-WorldLoader::Result WorldLoader::Load(const std::filesystem::path& file) {
-    std::string text;
-    Result r;
-    if (!DataDir::ReadText(file, text, r.error)) return r;
-    return Parse(text, DataDir::DisplayName(file));
-}
-
-std::shared_ptr<const WorldConfig> WorldLoader::Shared() {
-    static std::mutex lock;
-    static std::shared_ptr<const WorldConfig> world;
-    static bool tried = false;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!tried) {
-        tried = true;
-        Result r = Load(DataDir::File("world.json"));
-        if (!r) Log::Error("{}", r.error);
-        world = r.world;
-    }
-    return world;
+WorldLoader::Result WorldLoader::Load(const DataDir& data) {
+    std::string text, file, error;
+    if (!data.Read(kFile, text, file, error)) return {nullptr, std::move(error)};
+    return Parse(text, file);
 }
 
 }  // namespace sky

@@ -1,11 +1,11 @@
-#include "scenes/world/DataDir.hpp"
+#include "content/DataDir.hpp"
 
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "content/FieldReader.hpp"
 
 namespace sky {
 namespace {
@@ -15,9 +15,9 @@ std::filesystem::path SourceTreeData() {
     return std::filesystem::path(SKYHOP_SOURCE_DIR) / "data";
 #else
     // Without the build's definition this file's own place tells where the
-    // tree is: scenes/world/DataDir.cpp sits two folders below it.
+    // tree is: content/DataDir.cpp sits one folder below it.
     std::filesystem::path self(__FILE__);
-    if (self.is_absolute()) return self.parent_path().parent_path().parent_path() / "data";
+    if (self.is_absolute()) return self.parent_path().parent_path() / "data";
     return {};
 #endif
 }
@@ -52,30 +52,34 @@ bool IsDataDir(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::filesystem::path DataDir::Root() {
-    if (const char* env = std::getenv("SKYHOP_DATA_DIR"); env && *env) return env;
+DataDir DataDir::Find(const std::filesystem::path& given) {
+    if (!given.empty()) return DataDir(given);
+    if (const char* env = std::getenv("SKYHOP_DATA_DIR"); env && *env) return DataDir(env);
     for (const auto& candidate : {InstalledData(), ExecutableData(), SourceTreeData(), CurrentData()})
-        if (IsDataDir(candidate)) return candidate;
-    return "data";
+        if (IsDataDir(candidate)) return DataDir(candidate);
+    return DataDir("data");
 }
 
-std::string DataDir::DisplayName(const std::filesystem::path& file) {
+DataDir DataDir::SourceTree() { return DataDir(SourceTreeData()); }
+
+std::string DataDir::DisplayName(const std::filesystem::path& file) const {
     std::error_code ec;
-    auto rel = std::filesystem::relative(file, Root(), ec);
+    auto rel = std::filesystem::relative(file, root_, ec);
     if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) return (std::filesystem::path("data") / rel).string();
     return file.string();
 }
 
-bool DataDir::ReadText(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot be read (set SKYHOP_DATA_DIR to the folder that holds it)", DisplayName(file));
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+bool DataDir::ReadText(const std::filesystem::path& file, std::string& text, std::string& error) const {
+        // A file that cannot be read is named in full: where it was looked for is the point.
+    if (FieldReader::ReadFile(file, file.string(), text, error)) return true;
+    error += fmt::format(" (the data folder is {}; --game-data DIR or SKYHOP_DATA_DIR names another)", root_.string());
+    return false;
+}
+
+bool DataDir::Read(const std::string& name, std::string& text, std::string& shownAs, std::string& error) const {
+    const std::filesystem::path file = File(name);
+    shownAs = DisplayName(file);
+    return ReadText(file, text, error);
 }
 
 }  // namespace sky

@@ -1,4 +1,4 @@
-#include "scenes/world/SeededRandom.hpp"
+#include "content/world/SeededRandom.hpp"
 
 #include <cmath>
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/Mode.hpp"
-#include "scenes/gameplay/LevelPlan.hpp"
+#include "content/levels/LevelPlan.hpp"
 
 namespace sky {
 
+class DataDir;
 struct WorldLayout;
 
 // Reads a mode's levels (data/levels/flight_sim.json, crash_sim.json,
@@ -34,14 +34,15 @@ public:
     // `fileName` is how messages name the file. With a world, names and
     // places are checked against it too.
     static Result Parse(std::string_view text, const std::string& fileName, const WorldLayout* world = nullptr);
-    static Result Load(const std::filesystem::path& file, const WorldLayout* world = nullptr);
+    // The levels of `mode` (1 Flight_Sim, 2 Crash_Sim, 3 Free_Mode, as the
+    // store numbers them) from a data folder; the file must say that mode.
+    static Result Load(const DataDir& data, int mode, const WorldLayout* world = nullptr);
     // The file of a mode inside data/levels/.
-    static std::string FileName(Mode mode);
-    // The mode's file from the data folder, checked against the shared world,
-    // read once and kept; a fault is logged once and gives null.
-    static std::shared_ptr<const LevelPlan> Shared(Mode mode);
+    static std::string FileName(int mode);
+    // The mode as the files name it ("Flight_Sim" …).
+    static std::string ModeWord(int mode);
     // How many levels a mode holds.
-    static int LevelCount(Mode mode) { return mode == Mode::Free_Mode ? 1 : 10; }
+    static int LevelCount(int mode) { return mode == 3 ? 1 : 10; }
 };
 
 }  // namespace sky

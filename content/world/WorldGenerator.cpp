@@ -1,10 +1,10 @@
-#include "scenes/world/WorldGenerator.hpp"
+#include "content/world/WorldGenerator.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.hpp"
-#include "scenes/world/SeededRandom.hpp"
+#include "content/world/SeededRandom.hpp"
 
 namespace sky {
 namespace {

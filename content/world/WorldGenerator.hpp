@@ -1,6 +1,6 @@
 #pragma once
-#include "scenes/world/WorldConfig.hpp"
-#include "scenes/world/WorldLayout.hpp"
+#include "content/world/WorldConfig.hpp"
+#include "content/world/WorldLayout.hpp"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "scenes/world/WorldConfig.hpp"
+#include "content/world/WorldConfig.hpp"
 
 namespace sky {
 

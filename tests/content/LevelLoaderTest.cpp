@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "scenes/gameplay/LevelLoader.hpp"
-#include "scenes/world/DataDir.hpp"
-#include "scenes/world/WorldBuilder.hpp"
+#include "content/levels/LevelLoader.hpp"
+#include "content/DataDir.hpp"
+#include "tests/content/ShippedContent.hpp"
 
 namespace sky {
 namespace {
@@ -25,20 +25,20 @@ std::string Level(const std::string& tasks, const std::string& extra = "") {
 const std::string kLand = R"({ "kind": "land", "airport": "HarbourAirport", "text": "Land" })";
 
 TEST(LevelLoader, ShippedFiles_LoadCleanAgainstTheWorld) {
-    auto world = WorldBuilder::SharedLayout();
+    auto world = ShippedContent()->layout;
     ASSERT_TRUE(world);
-    for (Mode mode : {Mode::Flight_Sim, Mode::Crash_Sim, Mode::Free_Mode}) {
-        auto r = LevelLoader::Load(DataDir::File("levels/" + LevelLoader::FileName(mode)), world.get());
+    for (int mode : {1, 2, 3}) {
+        auto r = LevelLoader::Load(DataDir::SourceTree(), mode, world.get());
         ASSERT_TRUE(r) << r.error;
         EXPECT_EQ(r.plan->mode, mode);
         EXPECT_EQ(static_cast<int>(r.plan->levels.size()), LevelLoader::LevelCount(mode));
-        EXPECT_EQ(LevelLoader::Shared(mode), LevelLoader::Shared(mode)) << "read once and kept";
-        ASSERT_TRUE(LevelLoader::Shared(mode));
+        ASSERT_TRUE(ShippedContent()->Levels(mode)) << "the start-up load holds every mode";
+        EXPECT_EQ(ShippedContent()->Levels(mode)->levels.size(), r.plan->levels.size());
     }
 }
 
 TEST(LevelLoader, GoodFile_KeepsWhatItSays) {
-    auto world = WorldBuilder::SharedLayout();
+    auto world = ShippedContent()->layout;
     const std::string tasks =
         R"({ "kind": "land", "airport": "HomeAirport", "landingHeading": 0, "minTime": 6, "maxSpeed": 80,
              "text": "Land home", "clock": 90, "route": [[0, 400, -6000], [0, 350, -4700]],
@@ -78,7 +78,7 @@ TEST(LevelLoader, GoodFile_KeepsWhatItSays) {
 
 // Every fault names the file, the field and why.
 TEST(LevelLoader, BrokenFiles_AreRefusedWithFileFieldAndReason) {
-    auto world = WorldBuilder::SharedLayout();
+    auto world = ShippedContent()->layout;
     struct Case {
         const char* what;
         std::string text;
@@ -160,9 +160,9 @@ TEST(LevelLoader, BrokenFiles_AreRefusedWithFileFieldAndReason) {
 }
 
 TEST(LevelLoader, MissingFile_NamesIt) {
-    auto r = LevelLoader::Load("/no/such/levels.json");
+    auto r = LevelLoader::Load(DataDir("/no/such"), 3);
     EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("/no/such/levels.json: cannot be read"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("/no/such/levels/free_mode.json: cannot be read"), std::string::npos) << r.error;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "scenes/world/WorldLayout.hpp"
+#include "content/world/WorldLayout.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,13 @@
-#include "scenes/planes/PlaneLoader.hpp"
+#include "content/planes/PlaneLoader.hpp"
 
 #include <fmt/format.h>
 
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/core/Log.hpp"
-#include "scenes/world/DataDir.hpp"
-#include "scenes/world/DataError.hpp"
-#include "scenes/world/JsonFields.hpp"
+#include "content/DataDir.hpp"
+#include "content/DataError.hpp"
+#include "content/FieldReader.hpp"
 
 namespace sky {
 namespace {
@@ -17,7 +15,7 @@ namespace {
 float F(double v) { return static_cast<float>(v); }
 
 template <class E>
-E Pick(const JsonFields& j, const char* key, const std::vector<std::string>& words, E fallback) {
+E Pick(const FieldReader& j, const char* key, const std::vector<std::string>& words, E fallback) {
     if (!j.Has(key)) return fallback;
     std::string w = j.Choice(key, words);
     for (std::size_t i = 0; i < words.size(); ++i)
@@ -25,7 +23,7 @@ E Pick(const JsonFields& j, const char* key, const std::vector<std::string>& wor
     return fallback;
 }
 
-PlaneConfig ReadPlane(const JsonFields& j) {
+PlaneConfig ReadPlane(const FieldReader& j) {
     j.OnlyKnown({"name", "role", "mass", "maxSpeed", "engineTorqueMul", "maxSteerAngle", "maxTakeOffAngle",
                  "maxTurnAngle", "minDrag", "brakeDrag", "dragWhileLanding", "meter", "gear", "rearWheels", "length",
                  "span", "wing", "engines", "tail", "colors", "camera"});
@@ -42,7 +40,7 @@ PlaneConfig ReadPlane(const JsonFields& j) {
     p.minDrag = F(j.Within("minDrag", 0.001, 10));
     p.brakeDrag = F(j.Within("brakeDrag", 0, 50));
     p.dragWhileLanding = F(j.Within("dragWhileLanding", 0, 50));
-    JsonFields meter = j.Object("meter");
+    FieldReader meter = j.Object("meter");
     meter.OnlyKnown({"low", "medium", "high"});
     p.lowSpeedCol = meter.Colour("low");
     p.medSpeedCol = meter.Colour("medium");
@@ -55,7 +53,7 @@ PlaneConfig ReadPlane(const JsonFields& j) {
     p.wing = Pick(j, "wing", {"high", "low"}, PlaneConfig::Wing::Low);
     p.engines = Pick(j, "engines", {"nose", "wingProps", "fourProps", "wingJets", "intake"}, PlaneConfig::Engines::Nose);
     p.tail = Pick(j, "tail", {"low", "t"}, PlaneConfig::Tail::Low);
-    JsonFields colors = j.Object("colors");
+    FieldReader colors = j.Object("colors");
     colors.OnlyKnown({"body", "wing", "trim"});
     p.bodyColor = colors.Colour("body");
     p.wingColor = colors.Colour("wing");
@@ -64,57 +62,32 @@ PlaneConfig ReadPlane(const JsonFields& j) {
     return p;
 }
 
-std::vector<PlaneConfig> Read(const nlohmann::json& root, const std::string& file) {
-    JsonFields j(root, file, "");
+std::vector<PlaneConfig> Read(const FieldReader& j) {
     j.OnlyKnown({"planes"});
     std::vector<PlaneConfig> planes;
     std::set<std::string> names;
-    for (const JsonFields& o : j.Objects("planes", 1)) {
-        PlaneConfig p = ReadPlane(o);
-        if (!names.insert(p.name).second) o.Fail("name", fmt::format("the name \"{}\" is used twice", p.name));
+    const auto entries = j.Objects("planes", 1, 32);
+    j.Each(entries.size(), [&](std::size_t i) {
+        PlaneConfig p = ReadPlane(entries[i]);
+        if (!names.insert(p.name).second) entries[i].Fail("name", fmt::format("the name \"{}\" is used twice", p.name));
         planes.push_back(p);
-    }
+    });
     return planes;
 }
 
 }  // namespace
 
 PlaneLoader::Result PlaneLoader::Parse(std::string_view text, const std::string& fileName) {
-    Result r;
-    try {
-        r.planes = std::make_shared<const std::vector<PlaneConfig>>(Read(JsonFields::Parse(text, fileName), fileName));
-    } catch (const DataError& e) {
-        r.error = e.what();
-    }
-    return r;
+    std::vector<PlaneConfig> planes;
+    std::string error = FieldReader::ReadRoot(text, fileName, [&](const FieldReader& root) { planes = Read(root); });
+    if (!error.empty()) return {nullptr, std::move(error)};
+    return {std::make_shared<const std::vector<PlaneConfig>>(std::move(planes)), {}};
 }
 
-PlaneLoader::Result PlaneLoader::Load(const std::filesystem::path& file) {
-    std::string text;
-    Result r;
-    if (!DataDir::ReadText(file, text, r.error)) return r;
-    return Parse(text, DataDir::DisplayName(file));
-}
-
-std::shared_ptr<const std::vector<PlaneConfig>> PlaneLoader::Shared() {
-    static std::mutex lock;
-    static std::shared_ptr<const std::vector<PlaneConfig>> planes;
-    static bool tried = false;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!tried) {
-        tried = true;
-        Result r = Load(DataDir::File("planes.json"));
-        if (!r) Log::Error("{}", r.error);
-        planes = r.planes;
-    }
-    return planes;
-}
-
-const PlaneConfig* PlaneLoader::Plane(int number) {
-    auto planes = Shared();
-    if (!planes || planes->empty()) return nullptr;
-    if (number < 1 || number > static_cast<int>(planes->size())) number = 1;
-    return &(*planes)[static_cast<std::size_t>(number - 1)];
+PlaneLoader::Result PlaneLoader::Load(const DataDir& data) {
+    std::string text, file, error;
+    if (!data.Read(kFile, text, file, error)) return {nullptr, std::move(error)};
+    return Parse(text, file);
 }
 
 }  // namespace sky

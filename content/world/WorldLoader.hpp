@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "scenes/world/WorldConfig.hpp"
+#include "content/world/WorldConfig.hpp"
 
 namespace sky {
+
+class DataDir;
 
 // Reads data/world.json and checks all of it at the door: every field's
 // type and range, names that must be unique, islands that places refer to,
@@ -20,12 +22,12 @@ public:
         explicit operator bool() const { return world != nullptr; }
     };
 
+    static constexpr const char* kFile = "world.json";
+
     // `fileName` is how messages name the file ("data/world.json").
     static Result Parse(std::string_view text, const std::string& fileName);
-    static Result Load(const std::filesystem::path& file);
-    // data/world.json from the data folder, read once and kept; a fault is
-    // logged once and gives null.
-    static std::shared_ptr<const WorldConfig> Shared();
+    // world.json of a data folder.
+    static Result Load(const DataDir& data);
 };
 
 }  // namespace sky

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "engine/math/Vector3.hpp"
-#include "game/core/Mode.hpp"
-#include "game/level/Inst.hpp"
 
 namespace sky {
 
@@ -20,6 +18,12 @@ struct LevelPlan {
     // cut-scene ends the task); ship: fly into a moving target of the level's own.
     enum class TaskKind { Land, Target, Building, Ship };
 
+    // One line of the tower's script.
+    struct TowerLine {
+        std::string text;
+        float time = 0;       // wait before it is shown
+        float hideDelay = 6;  // from showing to the start of the fade-out, plus 1
+    };
     // A volume on the route that asks the tower for one instruction.
     struct Call {
         Vector3 at;
@@ -58,7 +62,7 @@ struct LevelPlan {
         std::string start;   // airport whose runway the plane starts on
         Sky sky = Sky::Day;
         float clock = 0;     // seconds for the whole level; 0: none
-        std::vector<Inst> tower;  // the tower's script, from the story panel's close
+        std::vector<TowerLine> tower;  // the tower's script, from the story panel's close
         std::vector<Task> tasks;
         std::vector<Ring> rings;
         // The clock shown when the level starts: the level's, else the first task's.
@@ -72,7 +76,7 @@ struct LevelPlan {
         }
     };
 
-    Mode mode = Mode::Flight_Sim;
+    int mode = 1;  // 1 Flight_Sim, 2 Crash_Sim, 3 Free_Mode, as the store numbers them
     std::vector<Level> levels;
 
     // Level `number` (1-based), or null.
