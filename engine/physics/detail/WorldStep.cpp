@@ -194,6 +194,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 // passed through a wall or the ground between two steps. Bullet's own sweep
 // skips compound shapes, so we sweep a sphere of that size along the move and
 // stop the body where it first touches; the next step then meets the contact.
+// The stop is the contact's work, so the speed into the surface goes with the
+// cut move: otherwise every step flies the same way and is cut back again, and
+// a wreck lying still keeps reporting the speed it struck with.
 void WorldImpl::SweepFastBodies() {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
@@ -210,6 +213,14 @@ void WorldImpl::SweepFastBodies() {
         end.setOrigin(b.stepStart + move * hit.m_closestHitFraction);
         body.setCenterOfMassTransform(end);
         world.updateSingleAabb(&body);
+        btVector3 normal = hit.m_hitNormalWorld;
+        if (normal.length2() < 1e-12f) normal = -move;
+        normal.normalize();
+        if (normal.dot(move) > 0) normal = -normal;  // facing the body, against its way
+        btVector3 v = body.getLinearVelocity();
+        const btScalar into = v.dot(normal);
+        // The step's own velocity stays: the contact reports the speed it met.
+        if (into < 0) body.setLinearVelocity(v - normal * into);
     }
 }
 
