@@ -147,14 +147,21 @@ TEST(WheelCollider, LeftAloneItParksAndWakesForAMotorOrAPush) {
     Entity* runway = Floor(w, 200);
     runway->transform().SetRotation(Quaternion::Euler(0.3f, 0, 0));  // falls away ahead
     Taxi taxi(w);
+    // A stop zone around it: standing in it still counts while it is parked.
+    Entity* zone = w.Create("StopZone");
+    AddBox(zone, {40, 10, 40}, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
     w.FixedSteps(250);
     const Vector3 parkedAt = taxi.root->transform().position();
+    const int staysBefore = zoneLog->triggerStays;
     const Quaternion parkedAs = taxi.root->transform().rotation();
     w.FixedSteps(500);
     EXPECT_TRUE(taxi.body->IsSleeping());
     EXPECT_EQ(taxi.root->transform().position(), parkedAt) << "it crept";
     EXPECT_EQ(taxi.root->transform().rotation(), parkedAs);
     EXPECT_EQ(taxi.body->velocity(), Vector3::zero());
+    EXPECT_EQ(zoneLog->triggerStays - staysBefore, 500);
+    EXPECT_EQ(zoneLog->triggerExits, 0);
     for (WheelCollider* wc : taxi.wheels) {
         WheelHit hit;
         ASSERT_TRUE(wc->GetGroundHit(hit));
