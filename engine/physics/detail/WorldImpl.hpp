@@ -133,9 +133,9 @@ struct BodyRecord {
 
     // Parking (bodies on wheels): Bullet never puts them to sleep, as it does
     // not see the wheels' forces, so the step does when they stand still.
-    float restTime = 0;     // seconds stood still on every wheel, undriven
-    bool driven = false;    // pushed, moved by code or under a motor this step
-    bool onFixedGround = false;  // every wheel on ground that cannot move
+    float restTime = 0;               // seconds stood still on every wheel, undriven
+    bool driven = false;              // pushed, moved by code, under a motor or kept from parking
+    bool onFixedGround = false;       // every wheel on ground that cannot move
     btVector3 lastVelocity{0, 0, 0};  // after the last step, to see it settle
     btVector3 lastAngularVelocity{0, 0, 0};
     bool warnedMass = false;

@@ -231,18 +231,19 @@ void WorldImpl::SweepFastBodies() {
 }
 
 // A body on wheels that has stood still on fixed ground for a while, with no
-// push, no motor and no move by code, is parked: it sleeps at rest, so the
-// suspension's last hundredths of a unit per second of play neither creep it
-// along nor turn what reads its speed. Anything that would move it wakes it:
-// a push, a motor, a move, a contact, or the ground going from under a wheel.
+// push, no motor, no move by code and nothing of the game's own about to push
+// it (mayPark), is parked: it sleeps at rest, so the suspension's last
+// hundredths of a unit per second neither creep it along a runway that falls
+// away a little nor turn what reads its speed. Anything that would move it
+// wakes it: a push, a motor, a move, a contact, or lost ground under a wheel.
 void WorldImpl::ParkWheelBodies(float dt) {
     constexpr float kStillSpeed = 0.25f;  // units per second
     constexpr float kStillSpin = 0.1f;    // radians per second
-    // Settled too: the wheels carry the weight, so it parks on its springs'
-    // resting load and not in the middle of a bounce.
-    constexpr float kSettledAccel = 0.1f;    // units per second²
+    // Settled too, so it parks on its springs' resting load and not in the
+    // middle of a bounce.
+    constexpr float kSettledAccel = 0.1f;       // units per second²
     constexpr float kSettledSpinAccel = 0.05f;  // radians per second²
-    constexpr float kParkAfter = 1.0f;    // seconds
+    constexpr float kParkAfter = 1.0f;          // seconds
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.inWorld || b.kinematic || b.wheels.empty()) continue;
