@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "content/ContentLoader.hpp"
 #include "content/DataDir.hpp"
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
     cli.add_option("--frame-time", frameTime, "Seconds of simulated time per headless frame (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0))
         ->option_text("S");
-    cli.add_option("--data-dir", dataDir, "Where the saved game lives (default $XDG_DATA_HOME/skyhop)")
+    cli.add_option("--data-dir", dataDir, "Where the saved game lives (default $XDG_DATA_HOME/skyhop; the demo's is a throwaway one)")
         ->option_text("DIR");
     cli.add_option("--game-data", gameData,
                    "Read the game's data files (world, planes, levels) from DIR (default $SKYHOP_DATA_DIR, else the "
@@ -189,6 +191,19 @@ int main(int argc, char** argv) {
     }
     if (wantWindow) std::cerr << "This build has no window; running headless.\n";
 #endif
+
+    // The demo flies in a save of its own unless told where: the pilot's
+    // flight must not spend or earn in the player's.
+    std::optional<sky::driver::Demo::ThrowawaySave> demoSave;
+    if (demo && dataDir.empty()) {
+        try {
+            demoSave.emplace();
+        } catch (const std::runtime_error& e) {
+            std::cerr << "skyhop: " << e.what() << "\n";
+            return 1;
+        }
+        dataDir = demoSave->path().string();
+    }
 
     sky::Log::SetEcho(verbose);
     if (!sky::Log::OpenFile(sky::DefaultStateDir()))

@@ -2,9 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <stdlib.h>  // mkdtemp
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "driver/pilot/Pilot.hpp"
 #include "engine/core/Engine.hpp"
@@ -158,6 +164,23 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
                        log.Count(LogLevel::Error), engine.quitRequested() ? "; the game asked to quit" : "");
     out.flush();
     return outcome == MissionReader::Outcome::Complete ? kComplete : kFailed;
+}
+
+Demo::ThrowawaySave::ThrowawaySave() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "skyhop-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error(fmt::format("cannot make a folder for the demo's save like {}: {}", pattern,
+                                             std::strerror(errno)));
+    path_ = pattern;
+}
+
+Demo::ThrowawaySave::~ThrowawaySave() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    if (ec) Log::Warning("Demo: the demo's save {} could not be removed: {}", path_.string(), ec.message());
 }
 
 }  // namespace sky::driver

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -31,6 +32,22 @@ public:
 
     // `frame` runs one frame of the host's loop. Returns one of the codes above.
     static int Run(const std::function<void()>& frame, std::ostream& out, const Options& options);
+
+    // The save a demo flies in when none is given: a fresh folder under the
+    // system's temporary one, removed with all it holds when this goes, so
+    // the pilot's flight changes nothing of the player's coins and levels.
+    class ThrowawaySave {
+    public:
+        // Throws std::runtime_error naming the folder it could not make.
+        ThrowawaySave();
+        ~ThrowawaySave();
+        ThrowawaySave(const ThrowawaySave&) = delete;
+        ThrowawaySave& operator=(const ThrowawaySave&) = delete;
+        const std::filesystem::path& path() const { return path_; }
+
+    private:
+        std::filesystem::path path_;
+    };
 };
 
 }  // namespace sky::driver

@@ -86,6 +86,16 @@ public:
     // A keyboard key that presses the named button while held.
     static void BindKey(KeyCode key, std::string_view name);
 
+    // Keys and pad buttons that stand for an on-screen control. They press
+    // nothing themselves: the HUD puts a finger on the control for them, so
+    // a hidden or inert control ignores its key as it ignores a touch. Same
+    // one-frame rule as the buttons.
+    static void SetControlKeyDown(std::string_view name);
+    static void SetControlKeyUp(std::string_view name);
+    static bool GetControlKey(std::string_view name);
+    static bool GetControlKeyDown(std::string_view name);
+    static bool GetControlKeyUp(std::string_view name);
+
     // The engine calls this right after Input::BeginFrame, so bound keys
     // and on-screen buttons follow one rule.
     static void BeginFrame();

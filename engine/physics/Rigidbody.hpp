@@ -68,6 +68,9 @@ public:
     // Moved only by its transform; pushes dynamic bodies, feels nothing.
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    // A body on wheels parks (see Sleep) only while this is set; game code
+    // clears it while something of its own, a running engine, may push it.
+    bool mayPark = true;
 
     // World units per second.
     Vector3 velocity() const;
@@ -93,7 +96,10 @@ public:
     void AddRelativeTorque(Vector3 localTorque, ForceMode mode = ForceMode::Force);
 
     // A sleeping body is left out of the step until something touches, pushes
-    // or moves it. Bodies on wheels never fall asleep.
+    // or moves it. Bodies on wheels refuse Sleep(): they park by themselves
+    // (while mayPark) after standing still and settled for a second on every
+    // wheel with nothing driving them, and wake to a push, a motor, a move, a
+    // contact, lost ground or mayPark cleared.
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;

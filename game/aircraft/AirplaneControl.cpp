@@ -105,6 +105,8 @@ void AirplaneControl::Update() {
 }
 
 void AirplaneControl::FixedUpdate() {
+    // A running engine may push at any moment: only a plane with it off parks.
+    if (rigBody) rigBody->mayPark = !isEngineTurnedOn;
     if (!isEngineTurnedOn) return;
     const float step = Time::deltaTime;
     if (flying) {

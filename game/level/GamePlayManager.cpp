@@ -15,6 +15,7 @@
 #include "game/analytics/ByteBrewAnalytics.hpp"
 #include "game/core/_PlayerPrefs.hpp"
 #include "game/level/GamePlayReferences.hpp"
+#include "game/level/Level.hpp"
 #include "game/level/Timer.hpp"
 #include "services/RatePrompt.hpp"
 
@@ -117,8 +118,10 @@ void GamePlayManager::LevelFailed() { StartCoroutine(FailRoutine()); }
 
 Routine GamePlayManager::FailRoutine() {
     co_await Wait::Realtime(2);
-    // A task already done (then water or a Finish) keeps the failure panel away.
-    if (!levelCompleted) {
+    // The last task done (then water or a Finish during its cutscene) keeps
+    // the failure panel away; after an earlier task the level is still on.
+    const bool finished = levelCompleted && (!Level::instance || Level::levelComplete);
+    if (!finished) {
         Timer::timerIsRunning = false;
         SoundController* sounds = SoundController::instance;
         if (sounds) sounds->GamePlayMusicOff();

@@ -40,6 +40,7 @@ void Level::OnDestroy() {
 void Level::taskComplete() {
     // Every task sets it, so a crash after any done task is what clears it again.
     if (GamePlayManager::instance) GamePlayManager::instance->levelCompleted = true;
+    if (taskCount + 1 >= static_cast<int>(tasks.size())) levelComplete = true;
     StartCoroutine(TaskEnd());
     if (taskCount >= 0 && taskCount < static_cast<int>(tasks.size())) SetShown(tasks[taskCount], false);
     Timer::timerIsRunning = false;

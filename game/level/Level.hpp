@@ -14,7 +14,7 @@ class SmoothCameraFollow;
 class Level : public Component {
 public:
     static inline Level* instance = nullptr;
-    static inline bool levelComplete = false;
+    static inline bool levelComplete = false;  // the last task is done
 
     std::vector<Entity*> tasks;       // play order; only the current one is active
     int taskCount = 0;                // index of the current task

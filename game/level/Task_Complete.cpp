@@ -18,7 +18,11 @@ void Task_Complete::OnTriggerStay(Collider& other) {
     // A wreck lying in the zone must not land the mission.
     if (!plane || plane->isCrashed || plane->isSinked) return;
 
-    // The stay time is never reset: short visits add up.
+    // The plane touches the zone with every collider it carries that has the
+    // player tag; the stay is the plane's, so a step counts once. The stay time
+    // is never reset: short visits add up.
+    if (Time::fixedTime == countedStep_) return;
+    countedStep_ = Time::fixedTime;
     stayTime += Time::deltaTime;
     if (!(stayTime > minTime)) return;
 

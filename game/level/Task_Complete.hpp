@@ -13,6 +13,9 @@ public:
 
     void OnTriggerStay(Collider& other) override;
     std::string TypeName() const override { return "Task_Complete"; }
+
+private:
+    float countedStep_ = -1;  // Time::fixedTime of the step already counted
 };
 
 }  // namespace sky

@@ -10,6 +10,9 @@ namespace sky {
 
 void taskComplete::OnTriggerStay(Collider& other) {
     if (!other.CompareTag("Player")) return;
+    // Every collider of the plane with the player tag reports; a step counts once.
+    if (Time::fixedTime == countedStep_) return;
+    countedStep_ = Time::fixedTime;
     stayTime += Time::deltaTime;
     if (!(stayTime > minTime) || !isCalled) return;
     Rigidbody* body = other.attachedRigidbody();

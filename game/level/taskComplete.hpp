@@ -14,6 +14,9 @@ public:
 
     void OnTriggerStay(Collider& other) override;
     std::string TypeName() const override { return "taskComplete"; }
+
+private:
+    float countedStep_ = -1;  // Time::fixedTime of the step already counted
 };
 
 }  // namespace sky

@@ -3,10 +3,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -404,8 +408,45 @@ std::size_t OpenAlBackend::sourceCount() const {
 
 int OpenAlBackend::errorCount() const { return impl_->errors; }
 
-std::unique_ptr<AudioBackend> CreateOpenAlBackend() {
+namespace {
+
+// Opens the default device with the process's standard error going to a
+// scratch file. Without a sound card the library (and the system sound
+// layer under it) prints a dozen error lines of its own; the player gets our
+// one line, and what they said goes to the log, where whoever looks into
+// the silence finds it.
+ALCdevice* OpenDeviceQuietly() {
+    std::FILE* scratch = std::tmpfile();
+    const int saved = scratch ? dup(STDERR_FILENO) : -1;
+    if (saved < 0 || dup2(fileno(scratch), STDERR_FILENO) < 0) {
+        if (saved >= 0) close(saved);
+        if (scratch) std::fclose(scratch);
+        return alcOpenDevice(nullptr);
+    }
     ALCdevice* device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+
+    std::rewind(scratch);
+    std::string line;
+    for (int c; (c = std::fgetc(scratch)) != EOF;) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        if (!line.empty()) Log::Info("sound library: {}", line);
+        line.clear();
+    }
+    if (!line.empty()) Log::Info("sound library: {}", line);
+    std::fclose(scratch);
+    return device;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateOpenAlBackend() {
+    ALCdevice* device = OpenDeviceQuietly();
     if (!device) {
         const char* drivers = std::getenv("ALSOFT_DRIVERS");
         Log::Warning("no sound device: running silent (the default sound output could not be opened{})",

@@ -158,11 +158,11 @@ void ControlMapper::Apply() {
         bool tapped = heldSinceApply_[b.name];
         bool& written = buttonsWritten_[b.name];
         if ((held || tapped) && !written) {
-            VirtualInput::SetButtonDown(b.name);
+            VirtualInput::SetControlKeyDown(b.name);
             written = true;
         }
         if (!held && written) {
-            VirtualInput::SetButtonUp(b.name);
+            VirtualInput::SetControlKeyUp(b.name);
             written = false;
         }
     }
@@ -170,7 +170,7 @@ void ControlMapper::Apply() {
     // A binding that was removed (new bindings loaded) lets go of its button.
     for (auto& [name, written] : buttonsWritten_) {
         if (written && !bindings_.FindButton(name)) {
-            VirtualInput::SetButtonUp(name);
+            VirtualInput::SetControlKeyUp(name);
             written = false;
         }
     }

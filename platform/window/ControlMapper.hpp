@@ -12,8 +12,9 @@
 namespace sky {
 
 // Turns what the keyboard and the gamepads do into the game's input: keys
-// reach Input as they are, and the bindings drive the virtual buttons and
-// axes the HUD reads. Plain code, so the SDL event pump only translates
+// reach Input as they are, and the bindings drive the control keys (which
+// the HUD turns into a finger on their on-screen control) and the axes it
+// reads. Plain code, so the SDL event pump only translates
 // events and every rule here is testable without a window.
 class ControlMapper {
 public:
@@ -33,7 +34,7 @@ public:
     // Everything up and centred, as when the window loses focus.
     void ReleaseAll();
 
-    // Brings the virtual buttons and axes in line with the held state;
+    // Brings the control keys and axes in line with the held state;
     // called once per frame before the engine frame. Only changes are
     // written, so on-screen controls feeding the same names are not
     // overwritten every frame.

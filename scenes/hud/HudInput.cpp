@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Entity.hpp"
@@ -10,8 +11,10 @@
 #include "engine/input/Input.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/RectTransformUtility.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
@@ -19,6 +22,32 @@
 #include "game/level/GamePlayReferences.hpp"
 
 namespace sky {
+
+namespace {
+
+// Each control key and the control (a child of the HUD's controls) it stands for.
+struct ControlKey {
+    const char* key;
+    const char* control;
+};
+constexpr ControlKey kControlKeyTable[] = {
+    {"TurnOn", "Engine"},     {"LandingGear", "Gear"},    {"Brake", "Brake"}, {"2x", "2x"},
+    {"TurnLeft", "TurnLeft"}, {"TurnRight", "TurnRight"}, {"Land", "Land"},
+};
+
+// Touches take the lowest free id from 1 and the mouse is 0; the keys'
+// fingers stay well clear of both.
+constexpr int kFirstKeyFinger = 100;
+
+// Whether a finger put down there would meet the control and not a panel
+// over it or nothing at all.
+bool Reaches(const Entity* control, Vector2 at) {
+    if (!control || !control->activeInHierarchy()) return false;
+    const Entity* top = EventSystem::Current().Raycast(at);
+    return top && top->IsChildOf(*control);
+}
+
+}  // namespace
 
 AirplaneControl* HudInput::Plane() {
     if (AirplaneControl* p = plane.get()) return p;
@@ -32,6 +61,7 @@ AirplaneControl* HudInput::Plane() {
 }
 
 void HudInput::Update() {
+    PressControlsForKeys();
     AirplaneControl* p = Plane();
     if (p) {
         if (VirtualInput::GetButtonDown("TurnLeft")) p->RotateLeft();
@@ -48,6 +78,37 @@ void HudInput::Update() {
     // The level's references show the speed when there are any.
     if (speedLabel && p && p->rigBody && !GamePlayReferences::Instance)
         speedLabel->text = std::to_string(static_cast<long long>(p->rigBody->velocity().magnitude()));
+}
+
+void HudInput::PressControlsForKeys() {
+    static_assert(std::size(kControlKeyTable) == kControlKeys);
+    for (int i = 0; i < kControlKeys; ++i) {
+        const ControlKey& k = kControlKeyTable[i];
+        const int finger = kFirstKeyFinger + i;
+        // A tap shorter than a frame brings both; the finger goes down and up in turn.
+        if (VirtualInput::GetControlKeyDown(k.key) && !keyFingerDown_[i]) {
+            const Entity* control = entity().FindChild(k.control);
+            Vector2 at;
+            if (control && RectTransformUtility::ScreenCenterOf(control, at) && Reaches(control, at)) {
+                Input::QueuePointer({PointerPhase::Down, finger, at});
+                keyFingerDown_[i] = true;
+                keyFingerAt_[i] = at;
+            }
+        }
+        if (VirtualInput::GetControlKeyUp(k.key) && keyFingerDown_[i]) {
+            Input::QueuePointer({PointerPhase::Up, finger, keyFingerAt_[i]});
+            keyFingerDown_[i] = false;
+        }
+    }
+}
+
+void HudInput::OnDisable() {
+    // A held key's finger must not stay on a control the HUD no longer watches.
+    for (int i = 0; i < kControlKeys; ++i) {
+        if (!keyFingerDown_[i]) continue;
+        Input::QueuePointer({PointerPhase::Up, kFirstKeyFinger + i, keyFingerAt_[i]});
+        keyFingerDown_[i] = false;
+    }
 }
 
 void HudInput::DriveStick() {

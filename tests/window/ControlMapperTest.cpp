@@ -48,15 +48,15 @@ TEST_F(ControlMapperTest, DefaultKeys_HoldTheirButtonsAndReachInput) {
         mapper.KeyChanged(c.key, true);
         mapper.KeyChanged(c.key, true);  // a repeat
         Frame();
-        EXPECT_TRUE(VirtualInput::GetButtonDown(c.button)) << c.button;
+        EXPECT_TRUE(VirtualInput::GetControlKeyDown(c.button)) << c.button;
         EXPECT_TRUE(Input::GetKeyDown(c.key)) << c.button;
         Frame();
-        EXPECT_TRUE(VirtualInput::GetButton(c.button)) << c.button;
-        EXPECT_FALSE(VirtualInput::GetButtonDown(c.button)) << c.button;
+        EXPECT_TRUE(VirtualInput::GetControlKey(c.button)) << c.button;
+        EXPECT_FALSE(VirtualInput::GetControlKeyDown(c.button)) << c.button;
         mapper.KeyChanged(c.key, false);
         Frame();
-        EXPECT_TRUE(VirtualInput::GetButtonUp(c.button)) << c.button;
-        EXPECT_FALSE(VirtualInput::GetButton(c.button)) << c.button;
+        EXPECT_TRUE(VirtualInput::GetControlKeyUp(c.button)) << c.button;
+        EXPECT_FALSE(VirtualInput::GetControlKey(c.button)) << c.button;
         EXPECT_TRUE(Input::GetKeyUp(c.key)) << c.button;
     }
 }
@@ -66,10 +66,10 @@ TEST_F(ControlMapperTest, TapShorterThanAFrame_PressesItsButtonOnce) {
     mapper.KeyChanged(KeyCode::T, true);
     mapper.KeyChanged(KeyCode::T, false);
     Frame();
-    EXPECT_TRUE(VirtualInput::GetButtonDown("TurnOn"));
-    EXPECT_FALSE(VirtualInput::GetButton("TurnOn"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyDown("TurnOn"));
+    EXPECT_FALSE(VirtualInput::GetControlKey("TurnOn"));
     Frame();
-    EXPECT_FALSE(VirtualInput::GetButtonDown("TurnOn"));
+    EXPECT_FALSE(VirtualInput::GetControlKeyDown("TurnOn"));
 }
 
 TEST_F(ControlMapperTest, Keys_DriveTheAxes) {
@@ -153,17 +153,17 @@ TEST_F(ControlMapperTest, Pad_ButtonsHeldOnAnyPadAndReleasedWhenUnplugged) {
     mapper.PadButtonChanged(0, PadButton::B, true);
     mapper.PadButtonChanged(1, PadButton::B, true);
     Frame();
-    EXPECT_TRUE(VirtualInput::GetButtonDown("Brake"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyDown("Brake"));
     mapper.PadButtonChanged(0, PadButton::B, false);
     Frame();
-    EXPECT_TRUE(VirtualInput::GetButton("Brake"));  // the other pad still holds it
+    EXPECT_TRUE(VirtualInput::GetControlKey("Brake"));  // the other pad still holds it
     mapper.PadButtonChanged(1, PadButton::Y, true);
     Frame();
-    EXPECT_TRUE(VirtualInput::GetButtonDown("TurnOn"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyDown("TurnOn"));
     mapper.PadRemoved(1);
     Frame();
-    EXPECT_TRUE(VirtualInput::GetButtonUp("Brake"));
-    EXPECT_TRUE(VirtualInput::GetButtonUp("TurnOn"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyUp("Brake"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyUp("TurnOn"));
     EXPECT_EQ(mapper.padCount(), 1);
 }
 
@@ -188,11 +188,11 @@ TEST_F(ControlMapperTest, ReleaseAll_LetsGoOfEverything) {
     mapper.PadButtonChanged(0, PadButton::Y, true);
     mapper.PadAxisChanged(0, PadAxis::LeftX, 1);
     Frame();
-    ASSERT_TRUE(VirtualInput::GetButton("Brake"));
+    ASSERT_TRUE(VirtualInput::GetControlKey("Brake"));
     mapper.ReleaseAll();
     Frame();
-    EXPECT_TRUE(VirtualInput::GetButtonUp("Brake"));
-    EXPECT_TRUE(VirtualInput::GetButtonUp("TurnOn"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyUp("Brake"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyUp("TurnOn"));
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
     Axes a = Read();
     EXPECT_EQ(a.horizontal, 0);
@@ -211,12 +211,12 @@ TEST_F(ControlMapperTest, Rebinding_ReplacesTheDefaultKeys) {
 
     Keys({KeyCode::Space, KeyCode::D}, true);
     Frame();
-    EXPECT_FALSE(VirtualInput::GetButton("Brake"));
+    EXPECT_FALSE(VirtualInput::GetControlKey("Brake"));
     EXPECT_EQ(VirtualInput::GetAxis("Horizontal"), 0);  // D steers no more
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
     Keys({KeyCode::B, KeyCode::J}, true);
     Frame();
-    EXPECT_TRUE(VirtualInput::GetButton("Brake"));
+    EXPECT_TRUE(VirtualInput::GetControlKey("Brake"));
     EXPECT_EQ(VirtualInput::GetAxis("Horizontal"), -1);
 }
 

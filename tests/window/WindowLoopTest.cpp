@@ -135,7 +135,7 @@ TEST_F(WindowLoopTest, KeysMouseAndFocus_ReachTheGame) {
     SDL_PushEvent(&click);
     w.Frame();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::T));
-    EXPECT_TRUE(VirtualInput::GetButtonDown("TurnOn"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyDown("TurnOn"));
     ASSERT_EQ(Input::pointers().size(), 1u);
     EXPECT_EQ(Input::pointers()[0].position, Vector2(10.5f, 699.5f));
 
@@ -143,7 +143,7 @@ TEST_F(WindowLoopTest, KeysMouseAndFocus_ReachTheGame) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     w.Frame();
     EXPECT_EQ(gSeen, std::vector<std::string>{"pause"});
-    EXPECT_TRUE(VirtualInput::GetButtonUp("TurnOn"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyUp("TurnOn"));
     EXPECT_TRUE(Input::pointers().empty());
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -247,7 +247,7 @@ TEST_F(WindowLoopTest, Gamepad_PluggedInDuringPlayDrivesTheGameAndRumbles) {
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
     w.Frame();
     w.Frame();
-    EXPECT_TRUE(VirtualInput::GetButton("Brake"));
+    EXPECT_TRUE(VirtualInput::GetControlKey("Brake"));
     EXPECT_NEAR(VirtualInput::GetAxis("Horizontal"), 0.7071f, 0.01f);  // a full diagonal
     EXPECT_NEAR(VirtualInput::GetAxis("Vertical"), 0.7071f, 0.01f);
     EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Throttle"), 1.0f);
@@ -261,7 +261,7 @@ TEST_F(WindowLoopTest, Gamepad_PluggedInDuringPlayDrivesTheGameAndRumbles) {
     w.Frame();
     w.Frame();
     EXPECT_TRUE(log.Contains("Gamepad disconnected: Test Pad"));
-    EXPECT_FALSE(VirtualInput::GetButton("Brake"));
+    EXPECT_FALSE(VirtualInput::GetControlKey("Brake"));
     EXPECT_EQ(VirtualInput::GetAxis("Horizontal"), 0);
     EXPECT_EQ(VirtualInput::GetAxis("Throttle"), 0);
 }

@@ -436,7 +436,9 @@ void WorldImpl::SyncBodyFields(BodyRecord& b) {
     if (b.inWorld) {
         bool noSleep = b.kinematic || !b.wheels.empty();
         int state = body.getActivationState();
-        if (noSleep && state != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
+        // A parked body on wheels sleeps until something wakes it.
+        bool parked = !b.kinematic && !b.wheels.empty() && state == ISLAND_SLEEPING;
+        if (noSleep && state != DISABLE_DEACTIVATION && !parked) body.forceActivationState(DISABLE_DEACTIVATION);
         if (!noSleep && state == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     }
 }

@@ -130,6 +130,14 @@ struct BodyRecord {
     btVector3 stepStart{0, 0, 0};  // centre of mass as the step began
     float ccdRadius = 0;           // half its thinnest extent; 0 for no sweep
     bool stepped = false;
+
+    // Parking (bodies on wheels): Bullet never puts them to sleep, as it does
+    // not see the wheels' forces, so the step does when they stand still.
+    float restTime = 0;               // seconds stood still on every wheel, undriven
+    bool driven = false;              // pushed, moved by code, under a motor or kept from parking
+    bool onFixedGround = false;       // every wheel on ground that cannot move
+    btVector3 lastVelocity{0, 0, 0};  // after the last step, to see it settle
+    btVector3 lastAngularVelocity{0, 0, 0};
     bool warnedMass = false;
 };
 
@@ -226,6 +234,8 @@ struct WorldImpl {
     static void PreTick(btDynamicsWorld* world, btScalar dt);
     void Integrate(float dt);
     void SweepFastBodies();
+    void ParkWheelBodies(float dt);
+    void KeepAwake(BodyRecord& b);
     void WriteBack();
     void CollectContacts();
     void DispatchStep();

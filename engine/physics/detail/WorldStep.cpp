@@ -17,6 +17,7 @@ void WorldImpl::Step(float dt) {
     world.stepSimulation(dt, 0, dt);
     SweepFastBodies();
     WriteBack();
+    ParkWheelBodies(dt);
     CollectContacts();
     DispatchStep();
 }
@@ -60,7 +61,9 @@ void WorldImpl::SyncFromTransforms(bool forQuery) {
         const Transform& t = rb.transform();
         Vector3 p = t.position();
         Quaternion q = t.rotation();
+        b.driven = false;
         if (!(p == b.seenPosition) || !(q == b.seenRotation)) {
+            b.driven = true;
             b.seenPosition = p;
             b.seenRotation = q;
             btTransform pose(ToBt(q), ToBt(p + q * b.centerOfMass));
@@ -96,6 +99,9 @@ void WorldImpl::SyncFromTransforms(bool forQuery) {
                         rb.velocityChange_ == Vector3::zero() && rb.angularVelocityChange_ == Vector3::zero() &&
                         rb.angularAcceleration_ == Vector3::zero());
         if (pushed && !b.kinematic) body.activate(true);
+        b.driven = b.driven || pushed || (!rb.mayPark && !b.wheels.empty());
+        if (b.driven && !b.wheels.empty() && !b.kinematic && !body.isActive()) body.activate(true);
+        KeepAwake(b);
     }
 
     // Triggers riding on a body go where their entities are now.
@@ -194,6 +200,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 // passed through a wall or the ground between two steps. Bullet's own sweep
 // skips compound shapes, so we sweep a sphere of that size along the move and
 // stop the body where it first touches; the next step then meets the contact.
+// The stop is the contact's work, so the speed into the surface goes with the
+// cut move: otherwise every step flies the same way and is cut back again, and
+// a wreck lying still keeps reporting the speed it struck with.
 void WorldImpl::SweepFastBodies() {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
@@ -210,7 +219,62 @@ void WorldImpl::SweepFastBodies() {
         end.setOrigin(b.stepStart + move * hit.m_closestHitFraction);
         body.setCenterOfMassTransform(end);
         world.updateSingleAabb(&body);
+        btVector3 normal = hit.m_hitNormalWorld;
+        if (normal.length2() < 1e-12f) normal = -move;
+        normal.normalize();
+        if (normal.dot(move) > 0) normal = -normal;  // facing the body, against its way
+        btVector3 v = body.getLinearVelocity();
+        const btScalar into = v.dot(normal);
+        // The step's own velocity stays: the contact reports the speed it met.
+        if (into < 0) body.setLinearVelocity(v - normal * into);
     }
+}
+
+// A body on wheels that has stood still on fixed ground for a while, with no
+// push, no motor, no move by code and nothing of the game's own about to push
+// it (mayPark), is parked: it sleeps at rest, so the suspension's last
+// hundredths of a unit per second neither creep it along a runway that falls
+// away a little nor turn what reads its speed. Anything that would move it
+// wakes it: a push, a motor, a move, a contact, or lost ground under a wheel.
+void WorldImpl::ParkWheelBodies(float dt) {
+    constexpr float kStillSpeed = 0.25f;  // units per second
+    constexpr float kStillSpin = 0.1f;    // radians per second
+    // Settled too, so it parks on its springs' resting load and not in the
+    // middle of a bounce.
+    constexpr float kSettledAccel = 0.1f;       // units per second²
+    constexpr float kSettledSpinAccel = 0.05f;  // radians per second²
+    constexpr float kParkAfter = 1.0f;          // seconds
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.inWorld || b.kinematic || b.wheels.empty()) continue;
+        btRigidBody& body = *b.body;
+        const btVector3 v = body.getLinearVelocity(), w = body.getAngularVelocity();
+        const btVector3 dv = v - b.lastVelocity, dw = w - b.lastAngularVelocity;
+        b.lastVelocity = v;
+        b.lastAngularVelocity = w;
+        const bool still = v.length2() < kStillSpeed * kStillSpeed && w.length2() < kStillSpin * kStillSpin &&
+                           dv.length2() < kSettledAccel * kSettledAccel * dt * dt &&
+                           dw.length2() < kSettledSpinAccel * kSettledSpinAccel * dt * dt;
+        if (!body.isActive() || b.driven || !b.onFixedGround || !still) {
+            b.restTime = 0;
+            continue;
+        }
+        b.restTime += dt;
+        if (b.restTime < kParkAfter) continue;
+        b.restTime = 0;
+        body.setLinearVelocity({0, 0, 0});
+        body.setAngularVelocity({0, 0, 0});
+        body.forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+// Bodies on wheels (and kinematic ones) never fall asleep on Bullet's own
+// terms; once something woke a parked one it stays awake until parked again.
+void WorldImpl::KeepAwake(BodyRecord& b) {
+    if (!b.inWorld || !(b.kinematic || !b.wheels.empty())) return;
+    btRigidBody& body = *b.body;
+    if (body.getActivationState() != ISLAND_SLEEPING && body.getActivationState() != DISABLE_DEACTIVATION)
+        body.forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void WorldImpl::WriteBack() {

@@ -10,8 +10,17 @@
 namespace sky::detail {
 
 void WorldImpl::ApplyWheels(float dt) {
-    for (auto& b : bodies)
-        if (b->inWorld && !b->wheels.empty()) WheelBody(*b, dt);
+    for (auto& b : bodies) {
+        if (!b->inWorld || b->wheels.empty()) continue;
+        // A motor drives the body: a parked one wakes to roll this step.
+        for (ColliderRecord* r : b->wheels)
+            if (static_cast<WheelCollider&>(*r->collider).motorTorque != 0) b->driven = true;
+        if (b->driven && !b->kinematic && !b->body->isActive()) {
+            b->body->activate(true);
+            KeepAwake(*b);
+        }
+        WheelBody(*b, dt);
+    }
 }
 
 namespace {
@@ -49,6 +58,7 @@ constexpr int kTyreIterations = 4;
 void WorldImpl::WheelBody(BodyRecord& b, float dt) {
     btRigidBody& body = *b.body;
     const bool drives = !b.kinematic && body.isActive();
+    const bool parked = !b.kinematic && !body.isActive();
     const btVector3 com = body.getCenterOfMassPosition();
     btVector3 v = body.getLinearVelocity();
     btVector3 w = body.getAngularVelocity();
@@ -68,6 +78,7 @@ void WorldImpl::WheelBody(BodyRecord& b, float dt) {
 
     std::vector<Contact> contacts;
     contacts.reserve(b.wheels.size());
+    b.onFixedGround = true;
     for (ColliderRecord* r : b.wheels) {
         auto& wheel = static_cast<WheelCollider&>(*r->collider);
         const Transform& t = wheel.transform();
@@ -81,6 +92,7 @@ void WorldImpl::WheelBody(BodyRecord& b, float dt) {
         world.rayTest(mount, to, ray);
 
         if (!ray.hasHit()) {
+            b.onFixedGround = false;
             wheel.grounded_ = false;
             wheel.extension_ = travel;
             wheel.hit_ = {};
@@ -88,6 +100,17 @@ void WorldImpl::WheelBody(BodyRecord& b, float dt) {
             float spin = wheel.spinSpeed_ + wheel.motorTorque / inertia * dt;
             float brake = std::max(0.0f, wheel.brakeTorque) / inertia * dt;
             wheel.spinSpeed_ = std::fabs(spin) <= brake ? 0.0f : spin - std::copysign(brake, spin);
+            continue;
+        }
+
+        const btRigidBody* ground = btRigidBody::upcast(ray.m_collisionObject);
+        const bool fixedGround = !ground || ground->isStaticObject();
+        if (!fixedGround) b.onFixedGround = false;
+        if (parked) {
+            // It reports what it carried when the body parked: at rest the
+            // load is the same, and worked out again on a body that no
+            // longer moves it would come out as the spring alone.
+            wheel.spinSpeed_ = 0;
             continue;
         }
 
@@ -99,8 +122,7 @@ void WorldImpl::WheelBody(BodyRecord& b, float dt) {
         const float extension = std::clamp(distance - radius, 0.0f, travel);
         c.rel = c.point - com;
         c.at = c.rel + up * wheel.forceAppPointDistance;
-        const btRigidBody* ground = btRigidBody::upcast(ray.m_collisionObject);
-        if (ground && !ground->isStaticObject()) {
+        if (!fixedGround) {
             c.groundVelocity = ground->getVelocityInLocalPoint(c.point - ground->getCenterOfMassPosition());
             c.groundBody = OwnerBody(ray.m_collisionObject);
         }
@@ -194,6 +216,11 @@ void WorldImpl::WheelBody(BodyRecord& b, float dt) {
     if (!drives) {
         b.extraForce.setZero();
         b.extraTorque.setZero();
+    }
+    // A parked body whose ground went from under a wheel must fall.
+    if (!b.kinematic && !b.onFixedGround && !body.isActive()) {
+        body.activate(true);
+        KeepAwake(b);
     }
 }
 

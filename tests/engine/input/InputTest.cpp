@@ -237,6 +237,25 @@ TEST_F(InputTest, VirtualButton_PressIsHeldForOneFrame) {
     EXPECT_FALSE(VirtualInput::GetButtonUp("Brake"));
 }
 
+// A control key is only a request for the HUD's finger: it never holds the
+// button of the same name, and its own state follows the one-frame rule.
+TEST_F(InputTest, ControlKey_KeepsApartFromTheButtonOfTheSameName) {
+    VirtualInput::SetControlKeyDown("LandingGear");
+    VirtualInput::SetControlKeyUp("LandingGear");
+    VirtualInput::SetControlKeyDown("Brake");
+    EXPECT_FALSE(VirtualInput::GetControlKeyDown("Brake")) << "waits for the frame start";
+    BeginFrame();
+    EXPECT_TRUE(VirtualInput::GetControlKeyDown("LandingGear"));
+    EXPECT_TRUE(VirtualInput::GetControlKeyUp("LandingGear"));
+    EXPECT_FALSE(VirtualInput::GetControlKey("LandingGear"));
+    EXPECT_TRUE(VirtualInput::GetControlKey("Brake"));
+    EXPECT_FALSE(VirtualInput::GetButton("Brake"));
+    EXPECT_FALSE(VirtualInput::GetButtonDown("LandingGear"));
+    BeginFrame();
+    EXPECT_FALSE(VirtualInput::GetControlKeyDown("Brake"));
+    EXPECT_TRUE(VirtualInput::GetControlKey("Brake"));
+}
+
 TEST_F(InputTest, VirtualButton_FedByBoundKeys) {
     VirtualInput::BindKey(KeyCode::Space, "Jump");
     VirtualInput::BindKey(KeyCode::Space, "Jump");  // binding twice is one binding

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/engine/physics/PhysicsTestKit.hpp"
 
 using namespace sky;
@@ -255,6 +257,52 @@ TEST(Collision, FastBodyDoesNotPassThroughAThinWall) {
     w.FixedSteps(20);
     EXPECT_LT(shot->transform().position().z, 20);
     EXPECT_EQ(log->collisionEnters, 1);
+}
+
+// The sweep that stops a fast body at its first touch takes the speed into
+// the surface away with the move it cut: a shot into a wall stands still
+// there, and one that strikes the floor at a slant keeps only the part along it.
+TEST(Collision, FastBodyStoppedAtItsFirstTouchLosesTheSpeedIntoTheSurface) {
+    struct Case {
+        const char* name;
+        Vector3 start, velocity;
+        bool intoWall;
+        int stopStep;  // the step the sweep cuts short
+        float along;   // speed along the surface that is left
+    };
+    const Case cases[] = {
+        {"head-on into a wall", {0, 0, 2.3f}, {0, 0, 250}, true, 4, 0},
+        {"slanting into the floor", {0, 12, 0}, {60, -250, 0}, false, 3, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        if (c.intoWall) {
+            Entity* wall = w.Create("Wall");
+            wall->transform().SetPosition({0, 0, 20});
+            AddBox(wall, {10, 10, 0.2f});
+        } else {
+            Floor(w);
+        }
+        Entity* shot = w.Create("Shot");
+        shot->transform().SetPosition(c.start);
+        AddBox(shot, {0.5f, 0.5f, 0.5f});
+        Rigidbody* rb = AddBody(shot, 1, false);
+        rb->SetVelocity(c.velocity);
+        w.FixedSteps(c.stopStep);
+        const Vector3 v = rb->velocity();
+        const float into = c.intoWall ? v.z : -v.y;
+        const float along = c.intoWall ? std::hypot(v.x, v.y) : std::hypot(v.x, v.z);
+        EXPECT_LT(std::fabs(into), 0.05f) << "velocity " << v.x << ", " << v.y << ", " << v.z;
+        EXPECT_NEAR(along, c.along, 0.05f);
+        EXPECT_TRUE(c.intoWall ? shot->transform().position().z < 20 : shot->transform().position().y > 0)
+            << "stopped short of the surface";
+        const Vector3 at = shot->transform().position();
+        w.FixedSteps(10);
+        if (c.intoWall) {
+            EXPECT_LT((shot->transform().position() - at).magnitude(), 0.5f) << "the shot stands still";
+        }
+    }
 }
 
 // A trigger riding on a body (a wheel's ground sensor) hears the static floor.

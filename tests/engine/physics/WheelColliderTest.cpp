@@ -137,3 +137,60 @@ TEST(WheelCollider, IsInvisibleToRaysAndTriggersAndSpinsInTheAir) {
     taxi.wheels[0]->GetWorldPose(pos, rot);
     EXPECT_NEAR(pos.y, 30 - 0.5f - 0.3f, 0.01f);  // hanging at full travel
 }
+
+// Left alone on a runway that falls away a little, with no brake on, a body on
+// wheels must not creep: once it stands still and settled it parks, stays
+// exactly where it is with its wheels carrying its weight, and wakes to roll
+// again for a motor or a push.
+TEST(WheelCollider, LeftAloneItParksAndWakesForAMotorOrAPush) {
+    TestWorld w;
+    Entity* runway = Floor(w, 200);
+    runway->transform().SetRotation(Quaternion::Euler(0.3f, 0, 0));  // falls away ahead
+    Taxi taxi(w);
+    // A stop zone around it: standing in it still counts while it is parked.
+    Entity* zone = w.Create("StopZone");
+    AddBox(zone, {40, 10, 40}, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    w.FixedSteps(250);
+    const Vector3 parkedAt = taxi.root->transform().position();
+    const int staysBefore = zoneLog->triggerStays;
+    const Quaternion parkedAs = taxi.root->transform().rotation();
+    w.FixedSteps(500);
+    EXPECT_TRUE(taxi.body->IsSleeping());
+    EXPECT_EQ(taxi.root->transform().position(), parkedAt) << "it crept";
+    EXPECT_EQ(taxi.root->transform().rotation(), parkedAs);
+    EXPECT_EQ(taxi.body->velocity(), Vector3::zero());
+    EXPECT_EQ(zoneLog->triggerStays - staysBefore, 500);
+    EXPECT_EQ(zoneLog->triggerExits, 0);
+    for (WheelCollider* wc : taxi.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(wc->GetGroundHit(hit));
+        EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 60);
+        EXPECT_EQ(wc->rpm(), 0);
+    }
+
+    taxi.Motor(600);
+    w.FixedSteps(100);
+    EXPECT_FALSE(taxi.body->IsSleeping());
+    EXPECT_GT(taxi.body->velocity().z, 3);
+
+    taxi.Motor(0);
+    taxi.Brake(3000);
+    w.FixedSteps(250);
+    ASSERT_TRUE(taxi.body->IsSleeping());
+    taxi.Brake(0);
+    taxi.body->AddForce({0, 0, 20000});
+    w.FixedSteps(1);
+    EXPECT_FALSE(taxi.body->IsSleeping());
+    EXPECT_GT(taxi.body->velocity().z, 0.3f);
+
+    // Kept from parking (an engine running), it stays awake however still.
+    taxi.Brake(3000);
+    taxi.body->mayPark = false;
+    w.FixedSteps(250);
+    EXPECT_FALSE(taxi.body->IsSleeping());
+    taxi.body->mayPark = true;
+    w.FixedSteps(100);
+    EXPECT_TRUE(taxi.body->IsSleeping());
+    EXPECT_EQ(taxi.log->collisionEnters, 0);
+}

@@ -165,38 +165,49 @@ TEST_F(GamePlayManagerTest, GamePlayManager_EachFailureCallRunsItsOwnRoutineTwoR
     EXPECT_EQ(Device::vibrationCount(), 2);
 }
 
-// A done task (any task, not only the last) keeps the failure panel away when
-// the plane then touches a Finish; a crash clears that first, so a crash
-// always ends on the panel, three seconds of explosion plus two.
-TEST_F(GamePlayManagerTest, GamePlayManager_FailurePanelHiddenAfterADoneTaskButNotAfterACrash) {
-    enum class Then { TouchFinish, Crash };
+// Only the level's last task done keeps the failure panel away: the plane may
+// then run into a Finish or the sea during the closing cutscene. After an
+// earlier task the level is still being played, so the sea or a Finish ends
+// it on the panel two seconds later; a crash always does, three seconds of
+// explosion plus two.
+TEST_F(GamePlayManagerTest, GamePlayManager_FailurePanelHiddenOnlyAfterTheLastTask) {
+    enum class Then { TouchFinish, Water, Crash };
     struct Case {
         const char* name;
+        int tasks;  // the first is done before the plane moves
         Then then;
         double panelAt;  // seconds after the contact; 0 = never
     };
-    const Case cases[] = {{"finish after a done task", Then::TouchFinish, 0}, {"crash after a done task", Then::Crash, 5}};
+    const Case cases[] = {
+        {"finish after the last task", 1, Then::TouchFinish, 0},
+        {"sea after the last task", 1, Then::Water, 0},
+        {"finish after the first of two", 2, Then::TouchFinish, 2},
+        {"sea after the first of two", 2, Then::Water, 2},
+        {"crash after a done task", 2, Then::Crash, 5},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestWorld w;
-        LevelScene scene(w, Tasks(2), [&](LevelScene&) {
+        // A long cutscene after each task keeps the level running meanwhile.
+        LevelScene scene(w, Tasks(c.tasks, std::vector<float>(c.tasks, 20)), [&](LevelScene&) {
             Entity* obstacle = w.Create("Obstacle");
             obstacle->transform().SetPosition({0, 0, 10});
-            AddBox(obstacle, {20, 20, 2}, c.then == Then::TouchFinish);
+            AddBox(obstacle, {20, 20, 2}, c.then != Then::Crash);
             if (c.then == Then::TouchFinish) obstacle->AddComponent<Finish>();
-            else obstacle->tag = "Floor";
+            else obstacle->tag = c.then == Then::Water ? "Water" : "Floor";
         });
         scene.level->taskComplete();
         ASSERT_TRUE(scene.manager->levelCompleted);
         TestPlane plane(w, {0, 0, 0}, {0, 0, 20});
         Steps(w, 0.5);  // the plane reaches the obstacle
+        EXPECT_EQ(plane.control->isSinked, c.then == Then::Water);
         if (c.panelAt == 0) {
             w.RealSeconds(8);
             EXPECT_FALSE(Shown(scene.refs->levelFailed));
             EXPECT_TRUE(scene.manager->levelCompleted);
         } else {
-            EXPECT_TRUE(plane.control->isCrashed);
-            EXPECT_FALSE(scene.manager->levelCompleted);
+            EXPECT_EQ(plane.control->isCrashed, c.then == Then::Crash);
+            EXPECT_EQ(scene.manager->levelCompleted, c.then != Then::Crash);
             w.RealSeconds(c.panelAt - 0.5 - 0.2);
             EXPECT_FALSE(Shown(scene.refs->levelFailed));
             w.RealSeconds(0.8);

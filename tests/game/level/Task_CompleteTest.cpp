@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/aircraft/EngineSound.hpp"
 #include "game/level/taskComplete.hpp"
 #include "tests/game/level/LevelTestKit.hpp"
@@ -76,6 +78,27 @@ TEST_F(TaskZoneTest, Task_Complete_StayTimeAddsUpOverThreeVisits) {
     EXPECT_TRUE(z.scene.manager->levelCompleted);
     EXPECT_GT(z.zone->stayTime, 10);
     EXPECT_LT(z.zone->stayTime, 10.1);  // counting ends with the completion
+}
+
+// The real plane carries two colliders with the player tag (wing and tail);
+// both touch the zone every step, but the stay is the plane's, counted once.
+TEST_F(TaskZoneTest, Task_Complete_CountsAStepOnceForAPlaneWithTwoTaggedColliders) {
+    for (float rest : {5.4f, 10.5f}) {
+        SCOPED_TRACE(rest);
+        TestWorld w;
+        ZoneLevel z(w);
+        TestPlane plane(w, {0, 0, 0}, {0, 0, 0});
+        w.engine().BeginBatch();
+        Entity* tail = w.Create("TailCollider", plane.entity);
+        tail->tag = "Player";
+        tail->transform().SetLocalPosition({0, 0, -1.5f});
+        AddBox(tail, {0.5f, 1, 0.5f}, false);
+        w.engine().EndBatch();
+        Steps(w, rest);
+        EXPECT_NEAR(z.zone->stayTime, std::min(rest, 10.02f), 0.05f);
+        EXPECT_EQ(z.zone->isOnce, rest > 10);
+        EXPECT_EQ(z.scene.manager->levelCompleted, rest > 10);
+    }
 }
 
 TEST_F(TaskZoneTest, Task_Complete_StopsTheFlyingSound) {
