@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -10,6 +11,7 @@ class AudioSource;
 class SoundController final : public Component {
 public:
     static inline SoundController* instance = nullptr;
+    static inline const ClassState classState{"SoundController", instance};
 
     // Editor-set sources.
     AudioSource* normalBtnSound = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -9,6 +10,7 @@ class GamePlayManager : public Component {
 public:
     static inline GamePlayManager* instance = nullptr;
     static inline bool isLevelRestarted = false;  // set by the restart button
+    static inline const ClassState classState{"GamePlayManager", instance, isLevelRestarted};
 
     int currentLevel = 0;        // stored current level of the stored mode, read in Awake
     bool levelCompleted = false; // set by each done task, cleared by a crash
