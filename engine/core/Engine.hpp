@@ -146,8 +146,9 @@ void DontDestroyOnLoad(Entity* e);
 template <class T>
 T& Engine::System() {
     static_assert(std::is_base_of_v<EngineSystem, T>, "an engine system derives from EngineSystem");
+    static_assert(requires { T::kSlot; }, "an engine system names its slot: static constexpr SystemSlot kSlot");
     constexpr auto slot = static_cast<std::size_t>(T::kSlot);
-    static_assert(slot < kSystemSlots, "an engine system names its SystemSlot");
+    static_assert(slot < kSystemSlots, "an engine system names a slot of SystemSlot");
     if (EngineSystem* s = systems_[slot]) {
         if (*systemTypes_[slot] != typeid(T)) SlotTaken(slot, typeid(T));
         return static_cast<T&>(*s);
