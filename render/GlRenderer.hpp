@@ -29,6 +29,7 @@ class WorldPass;
 // emission fog values). A sky material with "_SunSize" (degrees) shows a sun.
 class GlRenderer final : public EngineSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Renderer;
     // What the last frame cost.
     struct Stats {
         int drawCalls = 0;

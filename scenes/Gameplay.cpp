@@ -6,6 +6,7 @@
 
 #include "content/GameContent.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/ClassState.hpp"
 #include "game/core/ClipSynth.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
@@ -93,10 +94,10 @@ std::string ClockText(float seconds) {
 
 void BuildGameplay(Scene&, const GameContent& content) {
     const auto began = std::chrono::steady_clock::now();
-    // Both are class-wide: a level left from its outcome panel leaves time
-    // frozen and the level clock as it was.
-    Time::timeScale = 1;
-    Timer::timerIsRunning = false;
+    // A level left from its outcome panel leaves time frozen and the level
+    // clock as it was: the class-wide fields declared to go back at a scene
+    // load do so here (the time scale and the clock's run flag).
+    ClassState::ResetAtSceneLoad();
 
     const Choice choice = Stored();
     const WorldLayout* layout = content.layout.get();

@@ -14,6 +14,7 @@ class Animator;
 // LateUpdate (so followers see the animated pose).
 class AnimatorSystem final : public EngineSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Animation;
     void Register(Animator& animator);
     // Ticks every animator by the delta of its update mode.
     void Update(float scaledDt, float unscaledDt);

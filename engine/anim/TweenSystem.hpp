@@ -13,6 +13,7 @@ class Tween;
 // a tween paused or played in Update takes effect that same frame.
 class TweenSystem final : public EngineSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Tweens;
     void Add(std::shared_ptr<Tween> tween);
     void Update(float scaledDt, float unscaledDt);
     void KillAll();

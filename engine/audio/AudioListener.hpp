@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ClassState.hpp"
 
 namespace sky {
 
@@ -11,12 +12,10 @@ public:
     static inline bool pause = false;
     // Overall volume, 0..1 (values outside are clamped when applied).
     static inline float volume = 1;
+    static inline const ClassState classState{"AudioListener", pause, volume};
 
     // Back to the start-up values (unpaused, volume 1); for tests and tools.
-    static void Reset() {
-        pause = false;
-        volume = 1;
-    }
+    static void Reset() { classState.Reset(); }
 };
 
 }  // namespace sky

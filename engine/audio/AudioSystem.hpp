@@ -19,6 +19,7 @@ class AudioSource;
 // anything a frame started or stopped reaches the speakers together.
 class AudioSystem final : public EngineSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Audio;
     AudioSystem();
     ~AudioSystem() override;
 

@@ -8,6 +8,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/detail/Lifecycle.hpp"
+#include "engine/core/detail/Scheduler.hpp"
 
 namespace sky {
 
@@ -23,36 +25,28 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (isTransform_ || !entity_) return;
-    Engine& e = Engine::Current();
-    if (e.batchDepth_ > 0) {
-        if (on) e.batchPending_.push_back(this);
-        else if (enableNotified_) e.DisableComponent(*this);
-        return;
-    }
-    if (!entity_->activeInHierarchy() || !awoken_) return;
-    if (on && !enableNotified_) e.EnableComponent(*this);
-    if (!on && enableNotified_) e.DisableComponent(*this);
+    Engine::Current().lifecycle_->EnabledChanged(*this, on);
 }
 
-Coroutine Component::StartCoroutine(Routine routine) { return Engine::Current().Start(*this, std::move(routine)); }
+Coroutine Component::StartCoroutine(Routine routine) { return Engine::Current().scheduler_->Start(*this, std::move(routine)); }
 
 void Component::StopCoroutine(Coroutine c) {
-    if (c) Engine::Current().StopRoutine(c.id);
+    if (c) Engine::Current().scheduler_->Stop(c.id);
 }
 
-void Component::StopAllCoroutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopAllCoroutines() { Engine::Current().scheduler_->StopAll(*this); }
 
 void Component::Invoke(std::string_view name, float delay) {
-    Engine::Current().AddInvoke(*this, std::string(name), delay, -1.0);
+    Engine::Current().scheduler_->AddInvoke(*this, std::string(name), delay, -1.0);
 }
 
 void Component::InvokeRepeating(std::string_view name, float delay, float rate) {
-    Engine::Current().AddInvoke(*this, std::string(name), delay, rate > 0 ? rate : -1.0);
+    Engine::Current().scheduler_->AddInvoke(*this, std::string(name), delay, rate > 0 ? rate : -1.0);
 }
 
-void Component::CancelInvoke(std::string_view name) { Engine::Current().CancelInvokes(*this, name, false); }
-void Component::CancelInvoke() { Engine::Current().CancelInvokes(*this, {}, true); }
-bool Component::IsInvoking(std::string_view name) const { return Engine::Current().HasInvoke(*this, name); }
+void Component::CancelInvoke(std::string_view name) { Engine::Current().scheduler_->CancelInvokes(*this, name, false); }
+void Component::CancelInvoke() { Engine::Current().scheduler_->CancelInvokes(*this, {}, true); }
+bool Component::IsInvoking(std::string_view name) const { return Engine::Current().scheduler_->HasInvoke(*this, name); }
 
 void Component::RegisterInvokable(std::string name, std::function<void()> fn) {
     invokables_[std::move(name)] = std::move(fn);

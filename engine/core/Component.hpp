@@ -13,6 +13,11 @@ class Entity;
 class Transform;
 class Collider;   // engine/physics
 struct Collision; // engine/physics
+namespace detail {
+class DestroyQueue;
+class Lifecycle;
+class Scheduler;
+}  // namespace detail
 
 // A piece of behaviour or data on an entity. The engine calls the lifecycle
 // hooks in the order the engine contract gives (Awake, OnEnable, Start,
@@ -89,6 +94,9 @@ protected:
 private:
     friend class Engine;
     friend class Entity;
+    friend class detail::DestroyQueue;
+    friend class detail::Lifecycle;
+    friend class detail::Scheduler;
     Entity* entity_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

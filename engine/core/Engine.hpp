@@ -1,13 +1,15 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Clock.hpp"
+#include "engine/core/EngineSystem.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Scene.hpp"
@@ -18,19 +20,12 @@ namespace sky {
 
 class SettingsStore;
 
-// An engine module that takes part in the frame (physics, interface events,
-// animation, audio, rendering). Created on first use through Engine::System.
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void OnInput() {}                 // 1: after the input state is updated
-    virtual void OnFixedStep(float /*dt*/) {} // 2: after the components' FixedUpdate
-    virtual void OnAfterUpdate() {}           // 4: after Update and the routines
-    virtual void OnLateFrame() {}             // 5: after LateUpdate
-    virtual void OnRender() {}                // 6
-    virtual void OnEndFrame() {}              // 8: after destroys and any scene switch
-    virtual void OnSceneUnloading(Scene& /*scene*/) {}
-};
+namespace detail {
+class DestroyQueue;
+class Lifecycle;
+class SceneLoader;
+class Scheduler;
+}  // namespace detail
 
 // A spawn template: a named builder that fills a new entity tree.
 struct Template {
@@ -39,10 +34,12 @@ struct Template {
 };
 
 // The engine: owns entities, scenes, routines and systems, and runs the
-// frame in the fixed order of the engine contract:
+// frame in the fixed order of the engine contract (Frame.cpp):
 //   1 input, 2 fixed steps (FixedUpdate, physics, contacts), 3 Update,
-//   4 routines and delayed calls, 5 LateUpdate, 6 render,
+//   4 delayed calls and routines, 5 LateUpdate, 6 render,
 //   7 end-of-frame routines, 8 destroys and scene switch.
+// Its parts live beside it in detail/: the components' lifecycle, the
+// routine and delayed-call scheduler, the destroy queue and the scene loader.
 // One engine is current at a time; the static facades (Time, SceneManager,
 // Entity::Find, Destroy …) act on it.
 class Engine {
@@ -60,7 +57,8 @@ public:
     Clock& clock() const { return *clock_; }
     double startTime() const { return startTime_; }
 
-    // Systems by type, created on first use (T must be default-constructible).
+    // Systems by type, created on first use (T must be default-constructible
+    // and name its SystemSlot); the frame calls them in slot order.
     template <class T>
     T& System();
     template <class T>
@@ -79,11 +77,11 @@ public:
     void RequestQuit() { quitRequested_ = true; }
 
     // Scene state.
-    Scene& activeScene() { return *activeScene_; }
-    Scene& keptScene() { return *keptScene_; }
+    Scene& activeScene();
+    Scene& keptScene();
     std::vector<Entity*> RootsOf(const Scene& scene) const;
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
-    int pendingSceneIndex() const { return pendingScene_; }
+    int pendingSceneIndex() const;
 
     // Routines still alive, for tests and benchmarks.
     std::size_t routineCount() const;
@@ -95,6 +93,7 @@ private:
     friend class Entity;
     friend class Component;
     friend class SceneManager;
+    friend class detail::SceneLoader;
     friend struct Coroutine;
     friend Entity* Instantiate(const Template&, Vector3, Quaternion, Entity*);
     friend Entity* Instantiate(const Template&, Entity*);
@@ -102,42 +101,19 @@ private:
     friend void Destroy(Component*, float);
     friend void DontDestroyOnLoad(Entity*);
 
-    Entity* Spawn(const Template& t, Entity* parent, const Vector3* position, const Quaternion* rotation);
-    void RequestDestroy(Entity* e, Component* c, float delay);
-    void Keep(Entity* e);
-
-    struct RoutineState;
-    struct InvokeState;
-    struct DestroyRequest;
-
     Entity* NewEntity(std::string name, Entity* parent);
-    void OnComponentAdded(Component& c);
-    void ActivationChanged(Entity& root);
-    void RefreshActive(Entity& e, bool parentActive, std::vector<Entity*>& becameActive,
-                       std::vector<Entity*>& becameInactive);
-    void WakeComponent(Component& c);
-    void EnableComponent(Component& c);
-    void DisableComponent(Component& c);
-    void RunPendingStarts();
+    Entity* Spawn(const Template& t, Entity* parent, const Vector3* position, const Quaternion* rotation);
+    void Keep(Entity* e);
+    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system, std::size_t slot, const std::type_info& type);
+    [[noreturn]] void SlotTaken(std::size_t slot, const std::type_info& wanted) const;
+
+    // Frame.cpp
+    void AdvanceTime();
     void RunFixedSteps();
-    void ResumeRoutines(bool endOfFrame);
-    void RunInvokes();
-    void ProcessDestroys();
-    void DestroyNow(Entity& e);
-    void DestroyNow(Component& c);
-    void SwitchScene();
-    void LoadPending(int index);
-    void RequestLoad(int index, std::shared_ptr<AsyncOperation> op);
+    template <class... A>
+    void EachSystem(void (EngineSystem::*hook)(A...), A... args);
 
-    Coroutine Start(Component& owner, Routine routine);
-    bool Step(RoutineState& r);
-    void StopRoutines(const Component& owner);
-    void StopRoutine(std::uint64_t id);
-    bool RoutineAlive(std::uint64_t id) const;
-    void AddInvoke(Component& owner, std::string name, double delay, double rate);
-    void CancelInvokes(const Component& owner, std::string_view name, bool all);
-    bool HasInvoke(const Component& owner, std::string_view name) const;
-
+    static inline Engine* current_ = nullptr;
     std::shared_ptr<Clock> clock_;
     double startTime_ = 0;
     double lastFrameTime_ = 0;
@@ -145,24 +121,16 @@ private:
     bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<Entity>> entities_;
-    std::vector<Component*> behaviours_;
-    std::vector<Component*> pendingStart_;
-    std::vector<Component*> batchPending_;
-    int batchDepth_ = 0;
+    std::unique_ptr<detail::Scheduler> scheduler_;
+    std::unique_ptr<detail::Lifecycle> lifecycle_;
+    std::unique_ptr<detail::DestroyQueue> destroys_;
+    std::unique_ptr<detail::SceneLoader> scenes_;
 
-    std::vector<std::unique_ptr<RoutineState>> routines_;
-    std::uint64_t nextRoutineId_ = 1;
-    std::vector<std::unique_ptr<InvokeState>> invokes_;
-    std::vector<DestroyRequest> destroys_;
-
-    std::vector<SceneEntry> buildList_;
-    std::unique_ptr<Scene> activeScene_;
-    std::unique_ptr<Scene> keptScene_;
-    int pendingScene_ = -1;
-    std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
-
-    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-    std::vector<EngineSystem*> systemOrder_;
+    // By SystemSlot: the frame walks this array, so a system created during a
+    // walk neither shifts the others nor runs twice.
+    std::array<EngineSystem*, kSystemSlots> systems_{};
+    std::array<const std::type_info*, kSystemSlots> systemTypes_{};
+    std::vector<std::unique_ptr<EngineSystem>> systemsByCreation_;  // torn down in reverse
 };
 
 // Instantiates a spawn template at a world position and rotation; its
@@ -177,19 +145,24 @@ void DontDestroyOnLoad(Entity* e);
 
 template <class T>
 T& Engine::System() {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
-    auto owned = std::make_unique<T>();
-    T& ref = *owned;
-    systemOrder_.push_back(owned.get());
-    systems_.emplace(std::type_index(typeid(T)), std::move(owned));
-    return ref;
+    static_assert(std::is_base_of_v<EngineSystem, T>, "an engine system derives from EngineSystem");
+    static_assert(requires { T::kSlot; }, "an engine system names its slot: static constexpr SystemSlot kSlot");
+    constexpr auto slot = static_cast<std::size_t>(T::kSlot);
+    static_assert(slot < kSystemSlots, "an engine system names a slot of SystemSlot");
+    if (EngineSystem* s = systems_[slot]) {
+        if (*systemTypes_[slot] != typeid(T)) SlotTaken(slot, typeid(T));
+        return static_cast<T&>(*s);
+    }
+    return static_cast<T&>(AddSystem(std::make_unique<T>(), slot, typeid(T)));
 }
 
 template <class T>
 T* Engine::FindSystem() const {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    constexpr auto slot = static_cast<std::size_t>(T::kSlot);
+    EngineSystem* s = systems_[slot];
+    if (!s) return nullptr;
+    if (*systemTypes_[slot] != typeid(T)) SlotTaken(slot, typeid(T));
+    return static_cast<T*>(s);
 }
 
 }  // namespace sky

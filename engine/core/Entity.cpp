@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/detail/Lifecycle.hpp"
 
 namespace sky {
 
@@ -18,13 +19,13 @@ void Entity::AttachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->entity_ = this;
     components_.push_back(std::move(c));
-    Engine::Current().OnComponentAdded(ref);
+    Engine::Current().lifecycle_->Added(ref);
 }
 
 void Entity::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    Engine::Current().ActivationChanged(*this);
+    Engine::Current().lifecycle_->ActivationChanged(*this);
 }
 
 void Entity::SetParent(Entity* newParent, bool worldPositionStays) {
@@ -58,7 +59,7 @@ void Entity::SetParent(Entity* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
         transform_->SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
-    Engine::Current().ActivationChanged(*this);
+    Engine::Current().lifecycle_->ActivationChanged(*this);
 }
 
 bool Entity::IsChildOf(const Entity& ancestor) const {

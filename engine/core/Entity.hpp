@@ -12,6 +12,10 @@
 namespace sky {
 
 class Scene;
+namespace detail {
+class DestroyQueue;
+class Lifecycle;
+}  // namespace detail
 
 // A node of the scene graph: name, tag, own active flag, parent, children and
 // components (a Transform first). Entities are created through Entity::Create
@@ -72,6 +76,8 @@ public:
 
 private:
     friend class Engine;
+    friend class detail::DestroyQueue;
+    friend class detail::Lifecycle;
     Entity() = default;
     void AttachComponent(std::unique_ptr<Component> c);
     static std::vector<Entity*> AllLoaded();

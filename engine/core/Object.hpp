@@ -3,6 +3,10 @@
 
 namespace sky {
 
+namespace detail {
+class DestroyQueue;
+}
+
 // Base of entities and components: a life token that weak handles watch, so
 // code can ask whether something it refers to still exists after a destroy.
 class Object {
@@ -17,6 +21,7 @@ public:
 
 protected:
     friend class Engine;
+    friend class detail::DestroyQueue;
     template <class T>
     friend class Handle;
     std::shared_ptr<bool> life_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/detail/Scheduler.hpp"
 
 namespace sky {
 
@@ -20,7 +21,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 bool Coroutine::await_ready() const noexcept {
     Engine* e = Engine::TryCurrent();
-    return !e || !e->RoutineAlive(id);
+    return !e || !e->scheduler_->Alive(id);
 }
 
 }  // namespace sky

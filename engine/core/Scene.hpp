@@ -9,6 +9,9 @@ namespace sky {
 
 class Entity;
 class Scene;
+namespace detail {
+class SceneLoader;
+}
 
 // One entry of the build list: the builder creates the scene's entities.
 struct SceneEntry {
@@ -25,7 +28,7 @@ public:
     bool isLoaded() const { return loaded_; }
 
 private:
-    friend class Engine;
+    friend class detail::SceneLoader;
     bool loaded_ = true;
 };
 
@@ -38,7 +41,7 @@ public:
     bool isDone() const { return done_; }
 
 private:
-    friend class Engine;
+    friend class detail::SceneLoader;
     float progress_ = 0;
     bool done_ = false;
     bool ready_ = false;

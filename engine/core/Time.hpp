@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ClassState.hpp"
 
 namespace sky {
 
@@ -18,6 +19,10 @@ struct Time {
     static inline float fixedTime = 0;
     static inline int frameCount = 0;
     static inline bool inFixedTimeStep = false;
+    static inline const ClassState classState =
+        ClassState("Time", deltaTime, unscaledDeltaTime, fixedDeltaTime, maximumDeltaTime, timeScale, time,
+                   timeAsDouble, unscaledTime, unscaledTimeAsDouble, fixedTime, frameCount, inFixedTimeStep)
+            .AtSceneLoad(timeScale);
 
     // Real seconds since the engine started, read from the clock right now.
     static double realtimeSinceStartup();

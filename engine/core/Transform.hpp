@@ -13,7 +13,9 @@ class Transform final : public Component {
 public:
     // Goes up on every change of any transform's place, turn, size or parent
     // (world poses follow from those), so a cache of world poses can tell
-    // whether anything may have moved since it was filled.
+    // whether anything may have moved since it was filled. Left out of the
+    // ClassState resets on purpose: a stamp that went back could match a
+    // pose cached before it.
     static inline unsigned long long moves = 0;
     // The value of `moves` at the latest change of this transform or of any
     // above it: while it stays the same, so does the world pose. Cheaper

@@ -1,5 +1,6 @@
 #include "engine/device/Device.hpp"
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 
@@ -91,5 +92,7 @@ void Device::SetNow(TimePoint start, bool advanceWithEngineClock) {
 void Device::SetHooks(Hooks hooks) { State().hooks = std::move(hooks); }
 
 void Device::Reset() { State() = DeviceState{}; }
+
+const ClassState deviceState("Device", &Device::Reset);
 
 }  // namespace sky

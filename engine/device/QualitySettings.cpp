@@ -1,3 +1,4 @@
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/Device.hpp"
 
@@ -28,5 +29,7 @@ const std::vector<std::string>& QualitySettings::names() {
 }
 
 void QualitySettings::Reset() { Level() = static_cast<int>(names().size()) - 1; }
+
+const ClassState qualitySettingsState("QualitySettings", &QualitySettings::Reset);
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/device/Device.hpp"
 
 namespace sky {
@@ -39,5 +40,7 @@ void Screen::SetSize(int width, int height, float dpi) {
 }
 
 void Screen::Reset() { State() = ScreenState{}; }
+
+const ClassState screenState("Screen", &Screen::Reset);
 
 }  // namespace sky

@@ -21,6 +21,7 @@ class ParticleSystem;
 // particle systems once per frame, after LateUpdate.
 class RenderRegistry final : public EngineSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::RenderList;
     RenderRegistry() = default;
     ~RenderRegistry() override;
     RenderRegistry(const RenderRegistry&) = delete;

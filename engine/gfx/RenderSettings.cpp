@@ -50,21 +50,6 @@ float RenderSettings::FogFactor(float distance, float height) {
     return Mathf::Clamp01(f);
 }
 
-void RenderSettings::Reset() {
-    skybox.reset();
-    sun = Handle<Light>();
-    ambientLight = {0.45f, 0.5f, 0.55f, 1};
-    ambientIntensity = 1;
-    fog = false;
-    fogMode = FogMode::Linear;
-    fogColor = {0.75f, 0.82f, 0.9f, 1};
-    fogDensity = 0.01f;
-    fogStartDistance = 0;
-    fogEndDistance = 300;
-    heightFog = false;
-    heightFogBase = 0;
-    heightFogTop = 50;
-    heightFogDensity = 1;
-}
+void RenderSettings::Reset() { classState.Reset(); }
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/gfx/Light.hpp"
 #include "engine/gfx/Material.hpp"
@@ -41,6 +42,11 @@ public:
     static inline float heightFogBase = 0;
     static inline float heightFogTop = 50;
     static inline float heightFogDensity = 1;
+    static inline const ClassState classState{"RenderSettings", skybox,           sun,
+                                              ambientLight,     ambientIntensity, fog,
+                                              fogMode,          fogColor,         fogDensity,
+                                              fogStartDistance, fogEndDistance,   heightFog,
+                                              heightFogBase,    heightFogTop,     heightFogDensity};
 
     static std::shared_ptr<Material> CreateSkyMaterial(std::string name, Color top, Color horizon, Color bottom);
     // The sky's colour looking along `direction`, as the sky pass draws it.

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/ClassState.hpp"
+
 namespace sky {
 namespace {
 
@@ -180,5 +182,7 @@ void Input::BeginFrame() {
 void Input::Reset() {
     State() = InputState{};
 }
+
+const ClassState inputState("Input", &Input::Reset);
 
 }  // namespace sky

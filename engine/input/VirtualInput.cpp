@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ClassState.hpp"
+
 #include "engine/input/Input.hpp"
 
 namespace sky {
@@ -139,5 +141,7 @@ void VirtualInput::BeginFrame() {
 }
 
 void VirtualInput::Reset() { State() = VirtualState{}; }
+
+const ClassState virtualInputState("VirtualInput", &VirtualInput::Reset);
 
 }  // namespace sky

@@ -21,6 +21,7 @@ struct WorldImpl;
 // (colliders and bodies do that when they are enabled).
 class PhysicsWorld final : public EngineSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Physics;
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

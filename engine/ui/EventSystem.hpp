@@ -24,6 +24,7 @@ class Entity;
 // of its button being clicked).
 class EventSystem final : public EngineSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::UiEvents;
     // The current engine's event system, created on first use.
     static EventSystem& Current();
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/math/Color.hpp"
@@ -30,6 +31,7 @@ public:
     static inline Signal<float> levelClearEvent;
     static inline Signal<float> gameOverEvent;
     static inline Signal<float> blastEvent;
+    static inline const ClassState classState{"AirplaneControl", levelClearEvent, gameOverEvent, blastEvent};
 
     Rigidbody* rigBody = nullptr;            // own entity's, taken in Awake
     SmoothCameraFollow* camScript = nullptr; // the main camera's, taken in Awake

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/math/Vector2.hpp"
 #include "engine/ui/PointerHandlers.hpp"
@@ -17,6 +18,7 @@ class JoyStick final : public Component,
 public:
     // Each axis -1..1, length at most 1; zero when untouched.
     static inline Vector2 inputVector{};
+    static inline const ClassState classState{"JoyStick", inputVector};
 
     Image* bgIMG = nullptr;
     Image* stickIMG = nullptr;

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -19,6 +20,7 @@ enum class GameType : int {
 class ByteBrewAnalytics : public Component {
 public:
     static inline ByteBrewAnalytics* instance = nullptr;
+    static inline const ClassState classState{"ByteBrewAnalytics", instance};
     // The registered reporter; else one among the loaded entities; else a new
     // entity "ByteBrewAnalytics" with a new reporter.
     static ByteBrewAnalytics* Instance();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -11,6 +12,7 @@ class AudioSource;
 class BGMLoop final : public Component {
 public:
     static inline BGMLoop* BGM = nullptr;
+    static inline const ClassState classState{"BGMLoop", BGM};
 
     AudioSource* music = nullptr;  // the source on this entity, found at creation
     int activeScene = 0;           // 1 after creation; the level outcome writes 2

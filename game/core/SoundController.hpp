@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -21,6 +22,7 @@ struct SoundSlot {
 class SoundController final : public Component {
 public:
     static inline SoundController* instance = nullptr;
+    static inline const ClassState classState{"SoundController", instance};
 
     // Editor-set sources.
     AudioSource* normalBtnSound = nullptr;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 #include "game/level/Inst.hpp"
 
@@ -15,6 +16,7 @@ class Text;
 class ControlTower : public Component {
 public:
     static inline ControlTower* Instance = nullptr;  // set at Start
+    static inline const ClassState classState{"ControlTower", Instance};
 
     Text* text = nullptr;        // its parent entity carries the background image
     std::vector<Inst> instText;  // the level's scripted list, in playing order

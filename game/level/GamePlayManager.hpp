@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -12,6 +13,7 @@ class GamePlayManager : public Component {
 public:
     static inline GamePlayManager* instance = nullptr;
     static inline bool isLevelRestarted = false;  // set by the restart button
+    static inline const ClassState classState{"GamePlayManager", instance, isLevelRestarted};
 
     int currentLevel = 0;        // stored current level of the stored mode, read in Awake
     bool levelCompleted = false; // set by each done task, cleared by a crash

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/math/Vector3.hpp"
 
@@ -20,6 +21,7 @@ class Transform;
 class GamePlayReferences : public Component {
 public:
     static inline GamePlayReferences* Instance = nullptr;
+    static inline const ClassState classState{"GamePlayReferences", Instance};
 
     // 1-based; 0 takes the stored choice. Overwritten in Awake with the value used.
     int selectedPlayer = 0;

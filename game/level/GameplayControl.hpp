@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/ui/Signal.hpp"
 
@@ -21,6 +22,8 @@ public:
     // (returns an id), unsubscribe with RemoveListener(id).
     static inline Signal<> stopLevelSounds;
     static inline Signal<> resumeLevelSounds;
+    static inline const ClassState classState{"GameplayControl", rings, airportID, stopTimer, stopLevelSounds,
+                                              resumeLevelSounds};
 
     std::string TypeName() const override { return "GameplayControl"; }
 };

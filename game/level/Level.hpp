@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -15,6 +16,7 @@ class Level : public Component {
 public:
     static inline Level* instance = nullptr;
     static inline bool levelComplete = false;  // the last task is done
+    static inline const ClassState classState{"Level", instance, levelComplete};
 
     std::vector<Entity*> tasks;       // play order; only the current one is active
     int taskCount = 0;                // index of the current task

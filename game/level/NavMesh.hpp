@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ClassState.hpp"
 #include "engine/math/Vector3.hpp"
 
 namespace sky {
@@ -18,6 +19,7 @@ public:
     // Ground rays start this high and reach this far down.
     static inline float rayTop = 2000;
     static inline float rayLength = 4000;
+    static inline const ClassState classState{"NavMesh", cornerCount, heightAboveGround, rayTop, rayLength};
 
     // False (and an invalid, empty path) when source or target is not a finite point.
     static bool CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int areaMask, NavMeshPath& path);

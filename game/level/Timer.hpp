@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 
 namespace sky {
@@ -12,6 +13,8 @@ class Timer : public Component {
 public:
     static inline float timeRemaining = 0;
     static inline bool timerIsRunning = false;
+    static inline const ClassState classState =
+        ClassState("Timer", timeRemaining, timerIsRunning).AtSceneLoad(timerIsRunning);
 
     Text* timeText = nullptr;
     Entity* levelFailed = nullptr;

@@ -17,6 +17,7 @@ namespace sky::detail {
 // thread between the components' updates, never inside the caller's call.
 class AnalyticsState final : public EngineSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::ServiceEvents;
     enum class Phase { Idle, Initializing, Ready };
 
     // The service of the current engine, or null when no engine runs.

@@ -3,17 +3,12 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/device/Device.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/ClassState.hpp"
 
 namespace sky {
 
 TestWorld::TestWorld() : clock_(std::make_shared<SimulatedClock>()) {
-    Input::Reset();
-    VirtualInput::Reset();
-    Device::Reset();
-    Screen::Reset();
-    QualitySettings::Reset();
+    ClassState::ResetAll();
     engine_ = std::make_unique<Engine>(clock_);
     std::string tmpl = (std::filesystem::temp_directory_path() / "skyhop-test-XXXXXX").string();
     if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
@@ -21,6 +16,8 @@ TestWorld::TestWorld() : clock_(std::make_shared<SimulatedClock>()) {
 
 TestWorld::~TestWorld() {
     engine_.reset();
+    // After the world's own OnDestroy hooks, which may still set class-wide fields.
+    ClassState::ResetAll();
     ReleaseStore();
     std::error_code ec;
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);

@@ -15,7 +15,8 @@
 namespace sky {
 
 // A fresh engine for one test: simulated clock, captured log, a temporary
-// data folder (and store, on first use), input and device state reset.
+// data folder (and store, on first use), and every class-wide field back to
+// its start-up value (ClassState) when the world is made and when it goes.
 class TestWorld {
 public:
     TestWorld();

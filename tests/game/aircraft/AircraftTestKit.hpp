@@ -258,11 +258,4 @@ struct TestPlane {
     float LocalForwardSpeed() const { return root->transform().InverseTransformDirection(rb->velocity()).z; }
 };
 
-// Global state the aircraft's tests touch, back to rest before and after each test.
-inline void ResetGlobals() {
-    JoyStick::inputVector = {};
-    AudioListener::Reset();
-    Time::timeScale = 1;
-}
-
 }  // namespace sky::aircrafttest

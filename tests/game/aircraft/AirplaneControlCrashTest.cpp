@@ -13,11 +13,7 @@ namespace {
 
 class AirplaneControlCrashTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetGlobals();
-        world.store().SetInt("Player", 2);
-    }
-    void TearDown() override { ResetGlobals(); }
+    void SetUp() override { world.store().SetInt("Player", 2); }
 
     // Frames until the plane has met something, at most `seconds` of game time.
     bool UntilHit(AirplaneControl* ac, float seconds = 3) {

@@ -15,11 +15,7 @@ namespace {
 
 class AirplaneControlTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetGlobals();
-        world.store().SetInt("Player", 2);
-    }
-    void TearDown() override { ResetGlobals(); }
+    void SetUp() override { world.store().SetInt("Player", 2); }
     TestWorld world;
 };
 
@@ -86,7 +82,6 @@ TEST(AirplaneControl_TakeOff, NeedsHalfSpeedAndThrottleAboveSevenTenths) {
         {1.0f, 0.7f, false},
     };
     for (const Case& c : cases) {
-        ResetGlobals();
         TestWorld world;
         world.store().SetInt("Player", 2);
         TestPlane p({0, 50, 0}, {.wheels = false});
@@ -110,7 +105,6 @@ TEST(AirplaneControl_TakeOff, NeedsHalfSpeedAndThrottleAboveSevenTenths) {
             EXPECT_TRUE(p.ac->isTakenOff);
         }
     }
-    ResetGlobals();
 }
 
 TEST(AirplaneControl_Land, TouchesDownAboveThreeTenthsWithTheGearDownElseExplodes) {
@@ -130,7 +124,6 @@ TEST(AirplaneControl_Land, TouchesDownAboveThreeTenthsWithTheGearDownElseExplode
         {"rolling fast, gear down", false, 0.8f, true, Outcome::TouchDown},
     };
     for (const Case& c : cases) {
-        ResetGlobals();
         TestWorld world;
         world.store().SetInt("Player", 2);
         TestPlane p({10, 50, 20}, {.wheels = false, .gravity = false});
@@ -169,7 +162,6 @@ TEST(AirplaneControl_Land, TouchesDownAboveThreeTenthsWithTheGearDownElseExplode
             EXPECT_EQ(CountAlive("TyreSmoke"), 0) << "the puffs go after 3 s";
         }
     }
-    ResetGlobals();
 }
 
 TEST_F(AirplaneControlTest, TouchDownSmokeSitsAtBothSmokePoints) {
@@ -384,7 +376,6 @@ TEST_F(AirplaneControlTest, LandingGearButtonTogglesThroughTheAnimator) {
 TEST(AirplaneControl_Start, APlaneWithFixedGearHasNoGearButton) {
     // Which plane is stored does not matter: the plane's own gear does.
     for (auto [player, retractable] : {std::pair{1, false}, {2, true}, {2, false}, {1, true}}) {
-        ResetGlobals();
         TestWorld world;
         world.store().SetInt("Player", player);
         TestPlane p({0, 50, 0}, {.wheels = false, .gravity = false});
@@ -394,7 +385,6 @@ TEST(AirplaneControl_Start, APlaneWithFixedGearHasNoGearButton) {
         EXPECT_FALSE(p.gearButton->interactable);
         EXPECT_EQ(p.ac->engineSound, p.es);
     }
-    ResetGlobals();
 }
 
 TEST_F(AirplaneControlTest, ListensToTheLevelSoundNotificationsWhileActive) {

@@ -32,7 +32,6 @@ struct BuildingRig {
 
 TEST(DestroyBuilding_Crash, WrecksThePlaneHandsTheCameraOverAndCompletesTheTask) {
     for (bool wreckedBefore : {false, true}) {
-        ResetGlobals();
         TestWorld world;
         world.store().SetInt("Player", 2);
         BuildingRig b;
@@ -86,11 +85,9 @@ TEST(DestroyBuilding_Crash, WrecksThePlaneHandsTheCameraOverAndCompletesTheTask)
         EXPECT_FALSE(b.rig.failedPanel->activeSelf()) << "no failure follows a building crash";
         EXPECT_FALSE(b.rig.sounds->groundHit->isPlaying());
     }
-    ResetGlobals();
 }
 
 TEST(DestroyBuilding_Crash, OnlyThePlayersCollidersCount) {
-    ResetGlobals();
     TestWorld world;
     world.store().SetInt("Player", 2);
     BuildingRig b;
@@ -109,7 +106,6 @@ TEST(DestroyBuilding_Crash, OnlyThePlayersCollidersCount) {
     // The "Player" crate does touch the solid block: that only lets the dust go.
     EXPECT_TRUE(b.dust->activeSelf());
     EXPECT_EQ(b.dust->parent(), nullptr);
-    ResetGlobals();
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ TEST(EngineSound_Running, FirstThrottleUpCrossFadesIdleIntoRunningAndFadesFlying
 }
 
 TEST(EngineSound_FlightModel, ThrottleBendsTheFlyingLoopAndStartsTheRunningLayer) {
-    ResetGlobals();
     TestWorld world;
     world.store().SetInt("Player", 2);
     TestPlane p({0, 50, 0}, {.wheels = false, .gravity = false});
@@ -93,7 +92,6 @@ TEST(EngineSound_FlightModel, ThrottleBendsTheFlyingLoopAndStartsTheRunningLayer
     p.slider->SetValue(0.1f);
     world.FixedSteps(1);
     EXPECT_TRUE(p.es->isRunningSoundPlayed);
-    ResetGlobals();
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ void ExpectNear(Vector2 a, Vector2 b, float tol, const char* what) {
 
 TEST(JoyStick_Pointer, PressDragAndReleaseDriveTheInputVectorAndTheKnob) {
     for (Vector2 screen : {Vector2{1920, 1080}, Vector2{1280, 800}}) {
-        ResetGlobals();
         TestWorld world;
         Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         StickRig r;
@@ -77,11 +76,9 @@ TEST(JoyStick_Pointer, PressDragAndReleaseDriveTheInputVectorAndTheKnob) {
         ExpectNear(JoyStick::inputVector, {0, 0}, 0, "released");
         ExpectNear(r.knob->anchoredPosition, {0, 0}, 0, "knob back home");
     }
-    ResetGlobals();
 }
 
 TEST(JoyStick_Pointer, APointThatCannotBeConvertedChangesNothing) {
-    ResetGlobals();
     TestWorld world;
     // No canvas above the background: the screen point has no local place.
     Entity* b = Entity::Create("LooseStick");
@@ -96,7 +93,6 @@ TEST(JoyStick_Pointer, APointThatCannotBeConvertedChangesNothing) {
     stick->OnDrag(e);
     EXPECT_FLOAT_EQ(JoyStick::inputVector.x, 0.3f);
     EXPECT_FLOAT_EQ(JoyStick::inputVector.y, 0.1f);
-    ResetGlobals();
 }
 
 }  // namespace

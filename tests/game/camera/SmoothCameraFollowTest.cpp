@@ -147,12 +147,6 @@ protected:
         viewpoint->SetRotation(Quaternion::Euler(10, 200, 0));
         world.Frame();
     }
-    ~CameraHandOverTest() override {
-        GamePlayReferences::Instance = nullptr;
-        GamePlayManager::instance = nullptr;
-        Level::instance = nullptr;
-        Time::timeScale = 1;
-    }
 
     // The level script's task-done call shows as the current task hidden and
     // the outcome manager's levelCompleted set.

@@ -13,14 +13,7 @@
 namespace sky {
 namespace {
 
-class BGMLoopTest : public ::testing::Test {
-protected:
-    BGMLoopTest() { AudioListener::Reset(); }
-    ~BGMLoopTest() override {
-        AudioListener::Reset();
-        BGMLoop::BGM = nullptr;
-    }
-};
+class BGMLoopTest : public ::testing::Test {};
 
 // The music entity as every menu scene carries it.
 BGMLoop* AddMenuMusic(TestWorld& world, float editorVolume = 0.6f) {
@@ -42,7 +35,6 @@ TEST_F(BGMLoopTest, BGMLoop_PlaysAtFullVolumeWhenMusicIsTwoOrZero) {
     const Case cases[] = {{std::nullopt, true}, {2.0f, true}, {0.0f, true}, {1.0f, false}, {1.5f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Music=" << (c.music ? *c.music : -1.0f));
-        BGMLoop::BGM = nullptr;
         TestWorld world;
         if (c.music) world.store().SetFloat("Music", *c.music);
         else world.store();

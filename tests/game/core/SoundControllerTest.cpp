@@ -18,15 +18,8 @@
 namespace sky {
 namespace {
 
-// The audio state is class-wide; every test starts and ends with it clean.
-class SoundControllerTest : public ::testing::Test {
-protected:
-    SoundControllerTest() { AudioListener::Reset(); }
-    ~SoundControllerTest() override {
-        AudioListener::Reset();
-        SoundController::instance = nullptr;
-    }
-};
+// The audio state is class-wide; each test world starts and ends with it clean.
+class SoundControllerTest : public ::testing::Test {};
 
 // A level's sound manager as a scene builder lays it out: every source on a
 // child of its own, filled in before the scene wakes; one frame runs Start.

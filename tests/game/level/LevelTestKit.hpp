@@ -29,22 +29,8 @@
 
 namespace sky::test {
 
-// Class-wide state outlives a test world; every level test starts clean.
-class LevelTest : public ::testing::Test {
-protected:
-    LevelTest() { Reset(); }
-    ~LevelTest() override { Reset(); }
-    static void Reset() {
-        Timer::timerIsRunning = false;
-        Timer::timeRemaining = 0;
-        GameplayControl::rings = 0;
-        GameplayControl::airportID.clear();
-        GameplayControl::stopTimer = false;
-        GamePlayManager::isLevelRestarted = false;
-        Level::levelComplete = false;
-        AudioListener::Reset();
-    }
-};
+// Class-wide state starts clean with each test world (ClassState).
+class LevelTest : public ::testing::Test {};
 
 inline std::shared_ptr<AudioClip> TestClip(const std::string& name, float seconds = 1) {
     return AudioClip::Create(name, std::vector<float>(static_cast<std::size_t>(seconds * 8000), 0.1f), 8000);
