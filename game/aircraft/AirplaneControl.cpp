@@ -65,6 +65,10 @@ void AirplaneControl::OnDisable() {
 void AirplaneControl::StopSound() {}
 void AirplaneControl::ResumeSound() {}
 
+void AirplaneControl::StopFlyingSound() {
+    if (engineSound) StopSource(engineSound->flyingSound);
+}
+
 void AirplaneControl::Start() {
     flying = right = left = landing = false;
     steerAngle = takeOffAngle = normalizedSpeed = turnAngle = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/ui/Signal.hpp"
+#include "game/level/ILandingPlane.hpp"
 
 namespace sky {
 
@@ -25,7 +26,7 @@ using levelEvent = std::function<void(float delay)>;
 // An arcade model: on the ground thrust drives the plane up to a speed taken
 // from the throttle; in the air gravity and rotation physics are off, the
 // stick sets the pitch directly and the heading turns a little every step.
-class AirplaneControl final : public Component {
+class AirplaneControl final : public Component, public ILandingPlane {
 public:
     // Mission flows listen here; the plane itself never raises them.
     static inline Signal<float> levelClearEvent;
@@ -109,6 +110,9 @@ public:
     // Level sound notifications; deliberately empty.
     void StopSound();
     void ResumeSound();
+
+    bool IsWreck() const override { return isCrashed || isSinked; }
+    void StopFlyingSound() override;
 
     void Awake() override;
     void OnEnable() override;

@@ -1,12 +1,10 @@
 #include "game/level/Task_Complete.hpp"
 
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "game/aircraft/AirplaneControl.hpp"
-#include "game/aircraft/EngineSound.hpp"
+#include "game/level/ILandingPlane.hpp"
 #include "game/level/Level.hpp"
 #include "services/RadarMap.hpp"
 
@@ -14,9 +12,9 @@ namespace sky {
 
 void Task_Complete::OnTriggerStay(Collider& other) {
     if (isOnce || !other.CompareTag("Player")) return;
-    AirplaneControl* plane = other.entity().GetComponentInParent<AirplaneControl>();
+    ILandingPlane* plane = other.entity().GetComponentInParent<ILandingPlane>();
     // A wreck lying in the zone must not land the mission.
-    if (!plane || plane->isCrashed || plane->isSinked) return;
+    if (!plane || plane->IsWreck()) return;
 
     // The plane touches the zone with every collider it carries that has the
     // player tag; the stay is the plane's, so a step counts once. The stay time
@@ -32,7 +30,7 @@ void Task_Complete::OnTriggerStay(Collider& other) {
 
     isOnce = true;
     RadarMap::RemoveTargetMarker();
-    if (plane->engineSound && plane->engineSound->flyingSound) plane->engineSound->flyingSound->Stop();
+    plane->StopFlyingSound();
     if (Level::instance) Level::instance->taskComplete();
 }
 

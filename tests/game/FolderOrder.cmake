@@ -1,0 +1,53 @@
+# The game folders include one another one way only: a file may include its
+# own folder and those before it in the order declared in game/CMakeLists.txt.
+# Every include that breaks it is named, with its file, in one report.
+#
+#   cmake -DGAME=<game folder> -DORDER=<lowest,...,highest> -P FolderOrder.cmake
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" order "${ORDER}")
+if(NOT order)
+  message(FATAL_ERROR "FolderOrder.cmake: no folder order given (-DORDER=core,level,...)")
+endif()
+file(GLOB_RECURSE files RELATIVE ${GAME} ${GAME}/*.hpp ${GAME}/*.cpp)
+list(SORT files)
+set(faults "")
+set(folders "")
+foreach(file IN LISTS files)
+  # Only files inside a folder belong to one.
+  if(NOT file MATCHES "^([^/]+)/")
+    continue()
+  endif()
+  set(from ${CMAKE_MATCH_1})
+  list(APPEND folders ${from})
+  list(FIND order ${from} fromRank)
+  if(fromRank LESS 0)
+    list(APPEND faults "  game/${file}: its folder ${from} is not in the folder order (add it where its includes allow)")
+    continue()
+  endif()
+  file(STRINGS ${GAME}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]game/[^/\">]+/")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "game/([^/\">]+)/[^\">]*" include "${line}")
+    set(to ${CMAKE_MATCH_1})
+    list(FIND order ${to} toRank)
+    if(toRank LESS 0)
+      list(APPEND faults "  game/${file}: includes ${include}, and ${to} is not in the folder order")
+    elseif(toRank GREATER fromRank)
+      list(APPEND faults "  game/${file}: includes ${include}, but ${to} comes after ${from} in the folder order")
+    endif()
+  endforeach()
+endforeach()
+# A name left in the order after its folder went would let a new folder of
+# that name slip in at a place nobody chose.
+foreach(folder IN LISTS order)
+  if(NOT folder IN_LIST folders)
+    list(APPEND faults "  the folder order names ${folder}, but game/ has no such folder with sources")
+  endif()
+endforeach()
+if(faults)
+  list(LENGTH faults count)
+  list(JOIN faults "\n" report)
+  # Indented lines keep one fault to a line in the message.
+  message(FATAL_ERROR "${count} fault(s) against the game folder order (${ORDER}):\n${report}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} game files include only their own folder and those before it (${ORDER})")
