@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/math/Color.hpp"
@@ -55,6 +56,7 @@ public:
 private:
     static inline Handle<Transform> target_{};
     static inline Handle<Transform> objective_{};
+    static inline const ClassState classState{"RadarMap", target_, objective_};
     RectTransform* rect_ = nullptr;
     Image* face_ = nullptr;
     Entity* playerDot_ = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "engine/core/ClassState.hpp"
+
 namespace sky {
 
 class Entity;
@@ -15,6 +17,7 @@ class RatePrompt {
 public:
     static inline int minEvents = 3;  // events counted before the first showing
     static inline int showEvery = 3;  // requests from one showing to the next
+    static inline const ClassState classState{"RatePrompt", minEvents, showEvery};
 
     static void CountEvent();
     // Returns whether the panel was shown by this request.

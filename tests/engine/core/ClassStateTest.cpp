@@ -124,20 +124,22 @@ TEST(ClassState, AFieldLeftDirtyByOneTestWorldIsCleanInTheNext) {
 }
 
 // A static field added without naming it on its class's ClassState line
-// would leak from one test into the next: every header of the engine and
-// the game is read for them.
+// would leak from one test into the next: every header of the engine, the
+// game and the services is read for them.
 TEST(ClassState, EveryStaticFieldOfTheEngineAndTheGameIsRegistered) {
     namespace fs = std::filesystem;
     const fs::path root = SKYHOP_SOURCE_DIR;
     const std::vector<std::string> exempt = {
         "engine/core/Transform.hpp moves",    // a change stamp: it must only ever grow
         "engine/core/Engine.hpp current_",    // the running engine, not a class's state
+        // A test's choice of folder, made before its world exists.
+        "services/detail/AnalyticsState.hpp dataFolderOverride",
     };
     // A class member (four spaces in) that is static, not constant and not a function.
     const std::regex field(R"(^    static\s+(?!const\b|constexpr\b)[^()]*?(\w+)\s*(=[^()]*|\{[^()]*\})?;)");
     int seen = 0;
     std::vector<std::string> missing;
-    for (const char* top : {"engine", "game"})
+    for (const char* top : {"engine", "game", "services"})
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             if (entry.path().extension() != ".hpp") continue;
             std::ifstream in(entry.path());
