@@ -34,6 +34,10 @@ constexpr auto kBackupInterval = std::chrono::minutes(1);
 // Only one game runs at a time; a short wait covers a second copy started by
 // mistake without freezing a frame for long.
 constexpr int kBusyTimeoutMs = 200;
+// A table only a recovery's replacement file holds, until it is first opened:
+// the notice for the player, so a kill right after the replacement went in
+// place still tells them.
+constexpr const char* kNoticeTable = "recovery_notice";
 
 // The numbers in the type column are part of the file format.
 enum class ValueType : int { Int = 1, Float = 2, String = 3 };
@@ -292,6 +296,8 @@ struct SettingsStore::Impl {
     long long deletedSinceBackup = 0;
     bool noticeTaken = false;
     int step = 0;  // of the recovery under way, for the test hook
+    // Found in the file by OpenFile: what a recovery stopped by a kill had to say.
+    std::optional<std::pair<StoreOpenResult, std::string>> leftNotice;
 
     struct BackupState {
         enum { None, Good, Damaged } state = None;
@@ -305,10 +311,11 @@ struct SettingsStore::Impl {
     void Recover(const std::string& what);
     void RestoreMissing();
     BackupState CheckBackup() const;
-    bool CopyBackupBeside(std::string& error);
-    bool KeepAside(fs::path& aside, bool& stillInPlace, std::string& error);
+    bool MakeReplacement(bool fromBackup, StoreOpenResult outcome, const std::string& notice, std::string& error);
+    bool KeepAside(fs::path& aside, std::string& error);
     std::string QuarantineBackup(const std::string& what);
     void Step(const char* what);
+    void ReadLeftNotice(sqlite3* handle);
     void InMemoryOnly(const std::string& reason);
     void Close();
 
@@ -382,6 +389,13 @@ void SettingsStore::Impl::Open(const fs::path& folder) {
                     "Settings store: {} can be read but not written ({}); changes this run will "
                     "not be saved",
                     file.string(), readOnlyReason);
+            } else if (leftNotice) {
+                result = leftNotice->first;
+                message = leftNotice->second;
+                changedSinceBackup = true;
+                Log::Error("Settings store: opened {} ({} values), put in place by a recovery the game was stopped "
+                           "in; the player is told: {}",
+                           file.string(), values.size(), message);
             } else {
                 result = StoreOpenResult::Opened;
                 Log::Info("Settings store: opened {} ({} values)", file.string(), values.size());
@@ -402,6 +416,7 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
     values.clear();
     readOnlyReason.clear();
     walDamage.clear();
+    leftNotice.reset();
 
     if (!create) {
         std::error_code ec;
@@ -525,6 +540,7 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
         std::string error;
         if (!Prepare(h, error)) readOnlyReason = error;
     }
+    if (readOnlyReason.empty()) ReadLeftNotice(h);
     sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     db = std::move(handle);
     persistent = readOnlyReason.empty();
@@ -585,6 +601,23 @@ bool SettingsStore::Impl::LoadValues(sqlite3* handle, Check& failure) {
     return true;
 }
 
+void SettingsStore::Impl::ReadLeftNotice(sqlite3* handle) {
+    sqlite3_stmt* raw = nullptr;
+    std::string sql = fmt::format("SELECT result, message FROM {}", kNoticeTable);
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return;  // the usual case: no recovery left anything to say
+    }
+    StmtPtr stmt(raw);
+    if (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt.get(), 1);
+        leftNotice.emplace(static_cast<StoreOpenResult>(sqlite3_column_int(stmt.get(), 0)),
+                           text ? reinterpret_cast<const char*>(text) : "");
+    }
+    stmt.reset();
+    Exec(handle, fmt::format("DROP TABLE {}", kNoticeTable).c_str());
+}
+
 bool SettingsStore::Impl::Prepare(sqlite3* handle, std::string& error) {
     auto prepare = [&](const char* sql, StmtPtr& into) {
         sqlite3_stmt* raw = nullptr;
@@ -618,8 +651,9 @@ void SettingsStore::Impl::Step(const char* what) {
 
 // Each step below is durable before the next begins, and a kill between any
 // two leaves files the next start recovers from: the save's name holds the
-// damaged file or the whole restored copy, never a half-written one; the
-// backup is only read; the damaged file is kept.
+// damaged file or a whole replacement (the backup's copy, or an empty save),
+// never a half-written one. The replacement carries the player's notice
+// inside it, so a kill after it is in place still tells the player.
 void SettingsStore::Impl::Recover(const std::string& what) {
     Close();
     values.clear();
@@ -627,21 +661,29 @@ void SettingsStore::Impl::Recover(const std::string& what) {
 
     BackupState backup = CheckBackup();
     std::string note = backup.state == BackupState::None ? "no backup" : "";
-    bool restoring = false;
-    if (backup.state == BackupState::Good) {
-        std::string error;
-        restoring = CopyBackupBeside(error);
-        if (restoring) {
-            Step("the backup copied beside the save and synced");
-        } else {
-            note = fmt::format("the backup {} cannot be copied ({})", BackupPath().filename().string(), error);
-        }
+    if (backup.state == BackupState::Damaged)
+        note = fmt::format("the backup {} {}", BackupPath().filename().string(), backup.what);
+    bool restoring = backup.state == BackupState::Good;
+    auto noticeFor = [&](bool fromBackup) {
+        if (fromBackup) return "Your saved progress could not be read, so it was restored from the last backup.";
+        return backup.state == BackupState::Damaged
+                   ? "Your saved progress could not be read and its backup was damaged too, so the game starts "
+                     "afresh."
+                   : "Your saved progress could not be read and no backup was found, so the game starts afresh.";
+    };
+    std::string error;
+    if (restoring && !MakeReplacement(true, StoreOpenResult::RestoredBackup, noticeFor(true), error)) {
+        note = fmt::format("the backup {} cannot be copied ({})", BackupPath().filename().string(), error);
+        restoring = false;
     }
+    if (!restoring && !MakeReplacement(false, StoreOpenResult::StartedFresh, noticeFor(false), error)) {
+        InMemoryOnly(fmt::format("{} {}, and no file to replace it can be made ({})", file.string(), what, error));
+        return;
+    }
+    Step("the replacement written beside the save and synced");
 
     fs::path aside;
-    bool stillInPlace = false;
-    std::string error;
-    if (!KeepAside(aside, stillInPlace, error)) {
+    if (!KeepAside(aside, error)) {
         RemoveWithSidecars(RestoringPath());
         // Never write over a save we could not read, not even with defaults.
         InMemoryOnly(fmt::format("{} {}, and it cannot be moved aside ({})", file.string(), what, error));
@@ -650,44 +692,34 @@ void SettingsStore::Impl::Recover(const std::string& what) {
     Step("the damaged save kept aside");
 
     std::error_code ec;
-    if (restoring) {
-        fs::rename(RestoringPath(), file, ec);
-        if (ec) {
-            restoring = false;
-            note = fmt::format("the backup's copy cannot be put in place ({})", ec.message());
-        }
-    }
-    if (!restoring) {
-        RemoveWithSidecars(RestoringPath());
-        if (stillInPlace) fs::remove(file, ec);
-    }
+    fs::rename(RestoringPath(), file, ec);
     SyncPath(dir, true);
-    Step(restoring ? "the restored copy renamed into place" : "the damaged save's name freed");
+    if (ec) {
+        RemoveWithSidecars(RestoringPath());
+        InMemoryOnly(fmt::format("{} {}; it was kept as {}, but its replacement cannot be put in place ({})",
+                                 file.string(), what, aside.filename().string(), ec.message()));
+        return;
+    }
+    Step(restoring ? "the backup's copy renamed into place" : "the empty save renamed into place");
 
     if (backup.state == BackupState::Damaged) {
         note = QuarantineBackup(backup.what);
         Step("the damaged backup moved aside");
     }
 
-    Attempt attempt = OpenFile(true);
+    Attempt attempt = OpenFile(false);
     if (attempt.outcome != Outcome::Ok || !readOnlyReason.empty()) {
-        InMemoryOnly(fmt::format("{} {}; it was moved aside as {}, but a new file cannot be made ({})", file.string(),
-                                 what, aside.filename().string(),
+        InMemoryOnly(fmt::format("{} {}; it was moved aside as {}, but its replacement cannot be used ({})",
+                                 file.string(), what, aside.filename().string(),
                                  attempt.outcome != Outcome::Ok ? attempt.what : readOnlyReason));
         return;
     }
+    result = restoring ? StoreOpenResult::RestoredBackup : StoreOpenResult::StartedFresh;
+    message = noticeFor(restoring);
     if (restoring) {
-        result = StoreOpenResult::RestoredBackup;
-        message = "Your saved progress could not be read, so it was restored from the last backup.";
         Log::Error("Settings store: {} {}; moved it aside as {} and restored the backup {} ({} values)", file.string(),
                    what, aside.filename().string(), BackupPath().filename().string(), values.size());
     } else {
-        result = StoreOpenResult::StartedFresh;
-        message = backup.state == BackupState::Damaged
-                      ? "Your saved progress could not be read and its backup was damaged too, so the game "
-                        "starts afresh."
-                      : "Your saved progress could not be read and no backup was found, so the game starts "
-                        "afresh.";
         Log::Error("Settings store: {} {}; moved it aside as {} and started with fresh settings ({})", file.string(),
                    what, aside.filename().string(), note);
     }
@@ -695,68 +727,112 @@ void SettingsStore::Impl::Recover(const std::string& what) {
     changedSinceBackup = true;
 }
 
-// The save is gone (deleted, or a kill came between the steps of an older
-// recovery) and a backup is beside it: the backup comes back, by the same
-// durable steps as above.
+// The save is gone (deleted, or moved aside by a recovery a kill stopped)
+// and a backup is beside it: the backup comes back, by the same steps.
 void SettingsStore::Impl::RestoreMissing() {
     Close();
     values.clear();
     step = 0;
 
     BackupState backup = CheckBackup();
-    std::string note;
-    bool restored = false;
-    if (backup.state == BackupState::Good) {
-        std::string error;
-        if (CopyBackupBeside(error)) {
-            Step("the backup copied beside the save and synced");
-            // A log or index left without its file would be read into the
-            // restored copy: keep them, but out of its way.
-            if (std::any_of(std::begin(kSidecars), std::end(kSidecars),
-                            [&](std::string_view x) { return fs::exists(fs::symlink_status(WithSuffix(file, x))); })) {
-                MoveSidecars(file, FreeName(file, "orphan"));
-                SyncPath(dir, true);
-                Step("the missing save's log moved aside");
-            }
-            std::error_code ec;
-            fs::rename(RestoringPath(), file, ec);
-            SyncPath(dir, true);
-            if (ec) {
-                note = fmt::format("the backup's copy cannot be put in place ({})", ec.message());
-            } else {
-                restored = true;
-                Step("the restored copy renamed into place");
-            }
-        } else {
-            note = fmt::format("the backup {} cannot be copied ({})", BackupPath().filename().string(), error);
-        }
-        if (!restored) RemoveWithSidecars(RestoringPath());
-    } else if (backup.state == BackupState::Damaged) {
+    std::string note = fmt::format("the backup {} {}", BackupPath().filename().string(), backup.what);
+    bool restoring = backup.state == BackupState::Good;
+    const char* restoredNotice = "Your saved progress was missing, so it was restored from the last backup.";
+    const char* freshNotice =
+        backup.state == BackupState::Damaged
+            ? "Your saved progress was missing and its backup was damaged, so the game starts afresh."
+            : "Your saved progress was missing and its backup could not be restored, so the game starts afresh.";
+    std::string error;
+    if (restoring && !MakeReplacement(true, StoreOpenResult::RestoredBackup, restoredNotice, error)) {
+        note = fmt::format("the backup {} cannot be copied ({})", BackupPath().filename().string(), error);
+        restoring = false;
+    }
+    if (!restoring && !MakeReplacement(false, StoreOpenResult::StartedFresh, freshNotice, error)) {
+        InMemoryOnly(fmt::format("{} is missing, and no file to replace it can be made ({})", file.string(), error));
+        return;
+    }
+    Step("the replacement written beside the save and synced");
+    // A log or index left without its file would be read into the
+    // replacement: keep them, but out of its way.
+    if (std::any_of(std::begin(kSidecars), std::end(kSidecars),
+                    [&](std::string_view x) { return fs::exists(fs::symlink_status(WithSuffix(file, x))); })) {
+        MoveSidecars(file, FreeName(file, "orphan"));
+        SyncPath(dir, true);
+        Step("the missing save's log moved aside");
+    }
+    std::error_code ec;
+    fs::rename(RestoringPath(), file, ec);
+    SyncPath(dir, true);
+    if (ec) {
+        RemoveWithSidecars(RestoringPath());
+        InMemoryOnly(fmt::format("{} is missing, and its replacement cannot be put in place ({})", file.string(),
+                                 ec.message()));
+        return;
+    }
+    Step(restoring ? "the backup's copy renamed into place" : "the empty save renamed into place");
+    if (backup.state == BackupState::Damaged) {
         note = QuarantineBackup(backup.what);
         Step("the damaged backup moved aside");
     }
 
-    Attempt attempt = restored ? OpenFile(false) : OpenFile(true);
+    Attempt attempt = OpenFile(false);
     if (attempt.outcome != Outcome::Ok || !readOnlyReason.empty()) {
-        InMemoryOnly(fmt::format("{} was missing and {} ({})", file.string(),
-                                 restored ? "the restored backup cannot be used" : "a new file cannot be made",
+        InMemoryOnly(fmt::format("{} was missing and its replacement cannot be used ({})", file.string(),
                                  attempt.outcome != Outcome::Ok ? attempt.what : readOnlyReason));
         return;
     }
     changedSinceBackup = true;
-    if (restored) {
+    if (restoring) {
         result = StoreOpenResult::RestoredBackup;
-        message = "Your saved progress was missing, so it was restored from the last backup.";
+        message = restoredNotice;
         Log::Error("Settings store: {} was missing; restored the backup {} ({} values)", file.string(),
                    BackupPath().filename().string(), values.size());
         return;
     }
     result = StoreOpenResult::StartedFresh;
-    message = backup.state == BackupState::Damaged
-                  ? "Your saved progress was missing and its backup was damaged, so the game starts afresh."
-                  : "Your saved progress was missing and its backup could not be restored, so the game starts "
-                    "afresh.";
+    message = freshNotice;
     Log::Error("Settings store: {} was missing and started with fresh settings ({})", file.string(), note);
+}
+
+// The file that takes the save's place, written whole and synced beside it:
+// the backup's copy, or an empty save. It holds the notice for the player
+// until it is opened.
+bool SettingsStore::Impl::MakeReplacement(bool fromBackup, StoreOpenResult outcome, const std::string& notice,
+                                          std::string& error) {
+    fs::path restoring = RestoringPath();
+    RemoveWithSidecars(restoring);
+    error.clear();
+    int rc = SQLITE_OK;
+    if (fromBackup) {
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(BackupPath().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        DbPtr source(raw);
+        if (rc == SQLITE_OK) rc = CopyDatabase(source.get(), restoring, error);
+        else error = ErrorText(raw, rc);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(restoring.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+        DbPtr dest(raw);
+        if (rc == SQLITE_OK) {
+            std::string quoted;
+            for (char c : notice) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+            std::string sql = fmt::format(
+                "PRAGMA synchronous=FULL; BEGIN; CREATE TABLE {0} (result INTEGER, message TEXT); "
+                "INSERT INTO {0} VALUES ({1}, '{2}'); COMMIT;",
+                kNoticeTable, static_cast<int>(outcome), quoted);
+            rc = Exec(dest.get(), sql.c_str());
+        }
+        if (rc != SQLITE_OK) error = ErrorText(dest.get(), rc);
+        if (rc == SQLITE_OK) rc = sqlite3_close(dest.release());
+    }
+    if (rc != SQLITE_OK || !SyncPath(restoring, false)) {
+        if (error.empty()) error = rc != SQLITE_OK ? sqlite3_errstr(rc) : std::strerror(errno);
+        RemoveWithSidecars(restoring);
+        return false;
+    }
+    return true;
 }
 
 SettingsStore::Impl::BackupState SettingsStore::Impl::CheckBackup() const {
@@ -776,26 +852,10 @@ SettingsStore::Impl::BackupState SettingsStore::Impl::CheckBackup() const {
     return {BackupState::Good, ""};
 }
 
-bool SettingsStore::Impl::CopyBackupBeside(std::string& error) {
-    fs::path restoring = RestoringPath();
-    RemoveWithSidecars(restoring);
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(BackupPath().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    DbPtr source(raw);
-    if (rc == SQLITE_OK) rc = CopyDatabase(source.get(), restoring, error);
-    else error = ErrorText(raw, rc);
-    if (rc != SQLITE_OK || !SyncPath(restoring, false)) {
-        if (error.empty()) error = std::strerror(errno);
-        RemoveWithSidecars(restoring);
-        return false;
-    }
-    return true;
-}
-
 // Keeps the damaged save as FILE.corrupt-STAMP. A hard link keeps the save's
 // own name on the damaged file until the restored copy replaces it in one
 // rename; a directory, or a file system without links, is renamed instead.
-bool SettingsStore::Impl::KeepAside(fs::path& aside, bool& stillInPlace, std::string& error) {
+bool SettingsStore::Impl::KeepAside(fs::path& aside, std::string& error) {
     struct stat own {};
     if (::lstat(file.c_str(), &own) == 0 && S_ISREG(own.st_mode)) {
         // A recovery a kill interrupted may have kept this very file already.
@@ -816,7 +876,6 @@ bool SettingsStore::Impl::KeepAside(fs::path& aside, bool& stillInPlace, std::st
             if (::link(file.c_str(), name.c_str()) == 0) aside = name;
         }
         if (!aside.empty()) {
-            stillInPlace = true;
             MoveSidecars(file, aside);
             SyncPath(dir, true);
             return true;
