@@ -89,6 +89,8 @@ int RunWindow(const WindowRun& run) {
         loop.RunUntilQuit();
     }
     loop.Shutdown();
+    // Ended by a stop signal, after saving: the status says so, as the signal's own would.
+    if (sky::WindowLoop::stopSignal()) status = 128 + sky::WindowLoop::stopSignal();
     return status;
 }
 #endif
@@ -216,6 +218,7 @@ int main(int argc, char** argv) {
         if (!script.empty()) {
             sky::driver::Driver driver(frame, std::cout, std::cerr);
             driver.echo = verbose;
+            driver.stopRequested = &sky::HeadlessLoop::stopRequested;
             status = driver.RunFile(script);
         } else if (demo) {
             status = sky::driver::Demo::Run(frame, std::cout, demoRun);
@@ -225,6 +228,7 @@ int main(int argc, char** argv) {
             loop.RunUntilQuit();
         }
         loop.Shutdown();
+        if (sky::HeadlessLoop::stopSignal()) status = 128 + sky::HeadlessLoop::stopSignal();
     }
     sky::Log::CloseFile();
     return status;
