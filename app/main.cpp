@@ -89,8 +89,8 @@ int RunWindow(const WindowRun& run) {
         loop.RunUntilQuit();
     }
     loop.Shutdown();
-    // Ended by a stop signal, after saving: the status says so, as the signal's own would.
-    if (sky::WindowLoop::stopSignal()) status = 128 + sky::WindowLoop::stopSignal();
+    // A player's Ctrl+C or a desktop's SIGTERM is a clean quit (saved), even mid-demo.
+    if (sky::WindowLoop::stopSignal()) status = 0;
     return status;
 }
 #endif
@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
             loop.RunUntilQuit();
         }
         loop.Shutdown();
+        // Saved, but a script or demo cut short did not pass: the signal's own status says so.
         if (sky::HeadlessLoop::stopSignal()) status = 128 + sky::HeadlessLoop::stopSignal();
     }
     sky::Log::CloseFile();
