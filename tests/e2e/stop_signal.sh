@@ -77,7 +77,9 @@ stop_run demo TERM "$work/demo" "$skyhop" --headless --demo --frame-time 0.0001 
 check_save demo "$work/demo" "expect-store Player 2"
 
 if "$skyhop" --has-window-build >/dev/null 2>&1; then
-  SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null stop_run watch TERM "$work/watch" \
+  # As in the window smoke test: the GL driver's own allocations are not ours to
+  # leak-check (the window loop's leaks are checked by its unit tests).
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ALSOFT_DRIVERS=null stop_run watch TERM "$work/watch" \
     "$skyhop" --demo --watch --data-dir "$work/watch"
   check_save watch "$work/watch" "expect-store Player 2"
 fi
