@@ -96,6 +96,8 @@ int RunWindow(const WindowRun& run) {
         loop.RunUntilQuit();
     }
     loop.Shutdown();
+    // A player's Ctrl+C or a desktop's SIGTERM is a clean quit (saved), even mid-demo.
+    if (sky::WindowLoop::stopSignal()) status = 0;
     return status;
 }
 #endif
@@ -253,6 +255,7 @@ int main(int argc, char** argv) {
         if (!script.empty()) {
             sky::driver::Driver driver(frame, std::cout, std::cerr);
             driver.echo = verbose;
+            driver.stopRequested = &sky::HeadlessLoop::stopRequested;
             status = driver.RunFile(script);
         } else if (demo) {
             status = sky::driver::Demo::Run(frame, std::cout, demoRun);
@@ -262,6 +265,8 @@ int main(int argc, char** argv) {
             loop.RunUntilQuit();
         }
         loop.Shutdown();
+        // Saved, but a script or demo cut short did not pass: the signal's own status says so.
+        if (sky::HeadlessLoop::stopSignal()) status = 128 + sky::HeadlessLoop::stopSignal();
     }
     sky::Log::CloseFile();
     return status;

@@ -95,6 +95,15 @@ void Dump(std::ostream& out, const Entity& e, int depth) {
     for (const Entity* child : e.children()) Dump(out, *child, depth + 1);
 }
 
+// A longer wait is a typo (or 1e308) that would run for ever, not a test.
+constexpr double kLongestWait = 24 * 60 * 60;
+
+std::string CheckWait(const Args& a) {
+    const double seconds = a.Number(0);
+    if (std::isfinite(seconds) && seconds <= kLongestWait) return {};
+    return fmt::format("a wait is at most a day ({} s), got {}", kLongestWait, a[0]);
+}
+
 std::string CheckKey(const Args& a) {
     return Input::KeyFromName(a[0]) == KeyCode::None ? fmt::format("unknown key \"{}\"", a[0]) : std::string();
 }
@@ -121,10 +130,10 @@ void RegisterCoreCommands() {
              });
 
     Register("frames", {Arg::Int}, "frames N", [](Context& ctx, const Args& a) { ctx.Frames(a.Int(0)); });
-    Register("wait", {Arg::Number}, "wait SECONDS  (game time)",
-             [](Context& ctx, const Args& a) { ctx.GameSeconds(a.Number(0)); });
-    Register("wait-real", {Arg::Number}, "wait-real SECONDS  (real time, whatever the time scale)",
-             [](Context& ctx, const Args& a) { ctx.RealSeconds(a.Number(0)); });
+    Register({"wait", {Arg::Number}, 1, "wait SECONDS  (game time, at most a day: 86400)",
+              [](Context& ctx, const Args& a) { ctx.GameSeconds(a.Number(0)); }, CheckWait});
+    Register({"wait-real", {Arg::Number}, 1, "wait-real SECONDS  (real time, whatever the time scale; at most 86400)",
+              [](Context& ctx, const Args& a) { ctx.RealSeconds(a.Number(0)); }, CheckWait});
 
     Register("press", {Arg::Word}, "press BUTTON  (a virtual button down for one frame; runs that frame)",
              [](Context& ctx, const Args& a) {

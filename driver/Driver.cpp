@@ -170,6 +170,11 @@ int Driver::RunText(std::string_view text, const std::string& fileName) {
         } catch (const std::exception& e) {
             ctx.Error(fmt::format("the command threw: {}", e.what()));
         }
+        if (stopRequested && stopRequested()) {
+            err_ << fmt::format("{}:{}: {}: stopped by a signal; the game saves and quits\n", fileName, line.number,
+                                line.text);
+            return kStopped;
+        }
         if (ctx.failed()) {
             err_ << fmt::format("{}:{}: {}: {}\n", fileName, line.number, line.text, ctx.message());
             return kFailed;

@@ -26,6 +26,10 @@ public:
 
     // Print each command before it runs.
     bool echo = false;
+    // True once the program was asked to stop (a signal): the script ends at
+    // the command it was in, with a line saying so and kStopped.
+    std::function<bool()> stopRequested;
+    static constexpr int kStopped = 3;
 
     // The usage line of every command, for --help.
     static std::string CommandHelp();

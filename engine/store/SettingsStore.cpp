@@ -1,6 +1,8 @@
 #include "engine/store/SettingsStore.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/store/detail/RecoverySteps.hpp"
 #include "engine/store/detail/Schema.hpp"
+#include "engine/store/detail/WalCheck.hpp"
 
 namespace sky {
 
@@ -30,6 +34,10 @@ constexpr auto kBackupInterval = std::chrono::minutes(1);
 // Only one game runs at a time; a short wait covers a second copy started by
 // mistake without freezing a frame for long.
 constexpr int kBusyTimeoutMs = 200;
+// A table only a recovery's replacement file holds, until it is first opened:
+// the notice for the player, so a kill right after the replacement went in
+// place still tells them.
+constexpr const char* kNoticeTable = "recovery_notice";
 
 // The numbers in the type column are part of the file format.
 enum class ValueType : int { Int = 1, Float = 2, String = 3 };
@@ -208,6 +216,50 @@ void RemoveWithSidecars(const fs::path& path) {
     for (std::string_view suffix : kSidecars) fs::remove(WithSuffix(path, suffix), ec);
 }
 
+// fsync of a file or a folder: a rename is only durable once the folder
+// holding it is synced, and a copy only once its own bytes are.
+bool SyncPath(const fs::path& path, bool folder) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    int rc = ::fsync(fd);
+    ::close(fd);
+    return rc == 0;
+}
+
+// A name beside `file` that nothing uses yet: FILE.KIND-STAMP, -2, -3 ...
+fs::path FreeName(const fs::path& file, std::string_view kind) {
+    std::string stamp = UtcStamp();
+    fs::path name = WithSuffix(file, fmt::format(".{}-{}", kind, stamp));
+    for (int n = 2; fs::exists(fs::symlink_status(name)); ++n)
+        name = WithSuffix(file, fmt::format(".{}-{}-{}", kind, stamp, n));
+    return name;
+}
+
+// Moves the -wal, -shm and -journal of `from` to the same names beside `to`.
+void MoveSidecars(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    for (std::string_view suffix : kSidecars) {
+        fs::path sidecar = WithSuffix(from, suffix);
+        if (!fs::exists(fs::symlink_status(sidecar))) continue;
+        fs::path target = WithSuffix(to, suffix);
+        if (fs::exists(fs::symlink_status(target))) target = FreeName(target, "more");
+        fs::rename(sidecar, target, ec);
+    }
+}
+
+std::optional<long long> CountValues(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return std::nullopt;
+    }
+    StmtPtr stmt(raw);
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(stmt.get(), 0);
+}
+
+detail::RecoveryStepHook gStepHook = nullptr;
+
 SettingsStore* gActive = nullptr;
 
 }  // namespace
@@ -237,13 +289,33 @@ struct SettingsStore::Impl {
     };
     // Set by OpenFile when the file reads but cannot be written.
     std::string readOnlyReason;
+    // Set by OpenFile when the file's log lost commits (logged once the file opens).
+    std::string walDamage;
+    // Values deleted since the backup was made: the reason a backup may
+    // shrink. Anything else that makes the save smaller keeps the old one.
+    long long deletedSinceBackup = 0;
+    bool noticeTaken = false;
+    int step = 0;  // of the recovery under way, for the test hook
+    // Found in the file by OpenFile: what a recovery stopped by a kill had to say.
+    std::optional<std::pair<StoreOpenResult, std::string>> leftNotice;
+
+    struct BackupState {
+        enum { None, Good, Damaged } state = None;
+        std::string what;  // why it is damaged
+    };
 
     void Open(const fs::path& folder);
     Attempt OpenFile(bool create);
     bool LoadValues(sqlite3* handle, Check& failure);
     bool Prepare(sqlite3* handle, std::string& error);
     void Recover(const std::string& what);
-    bool RestoreBackup(std::string& note);
+    void RestoreMissing();
+    BackupState CheckBackup() const;
+    bool MakeReplacement(bool fromBackup, StoreOpenResult outcome, const std::string& notice, std::string& error);
+    bool KeepAside(fs::path& aside, std::string& error);
+    std::string QuarantineBackup(const std::string& what);
+    void Step(const char* what);
+    void ReadLeftNotice(sqlite3* handle);
     void InMemoryOnly(const std::string& reason);
     void Close();
 
@@ -253,9 +325,13 @@ struct SettingsStore::Impl {
     int StoreKey(std::string_view key);
     bool Flush();
     void ReportWrite(int rc, std::string_view what);
-    void RefreshBackup(bool force);
+    bool RefreshBackup(bool force);
+    void Checkpoint();
 
     fs::path BackupPath() const { return WithSuffix(file, ".bak"); }
+    // The backup's copy while it is written, beside the save so that
+    // renaming it into place is atomic.
+    fs::path RestoringPath() const { return WithSuffix(file, ".restoring"); }
 };
 
 void SettingsStore::Impl::Close() {
@@ -282,8 +358,12 @@ void SettingsStore::Impl::Open(const fs::path& folder) {
         return;
     }
 
+    // Leftovers of a copy a kill interrupted: never a save, always made again.
+    RemoveWithSidecars(RestoringPath());
+    RemoveWithSidecars(WithSuffix(file, ".bak-new"));
+
     Attempt attempt = OpenFile(false);
-    if (attempt.outcome == Outcome::Missing) {
+    if (attempt.outcome == Outcome::Missing && !fs::exists(fs::symlink_status(BackupPath()))) {
         attempt = OpenFile(true);
         if (attempt.outcome == Outcome::Ok) {
             result = StoreOpenResult::Created;
@@ -293,8 +373,13 @@ void SettingsStore::Impl::Open(const fs::path& folder) {
         // A file we just made that fails: the folder is the trouble, not a save.
         attempt.outcome = Outcome::Unusable;
     }
+    if (attempt.outcome == Outcome::Missing) {
+        RestoreMissing();
+        return;
+    }
     switch (attempt.outcome) {
         case Outcome::Ok:
+            if (!walDamage.empty()) Log::Error("Settings store: {}", walDamage);
             if (!readOnlyReason.empty()) {
                 result = StoreOpenResult::Unavailable;
                 message =
@@ -304,6 +389,13 @@ void SettingsStore::Impl::Open(const fs::path& folder) {
                     "Settings store: {} can be read but not written ({}); changes this run will "
                     "not be saved",
                     file.string(), readOnlyReason);
+            } else if (leftNotice) {
+                result = leftNotice->first;
+                message = leftNotice->second;
+                changedSinceBackup = true;
+                Log::Error("Settings store: opened {} ({} values), put in place by a recovery the game was stopped "
+                           "in; the player is told: {}",
+                           file.string(), values.size(), message);
             } else {
                 result = StoreOpenResult::Opened;
                 Log::Info("Settings store: opened {} ({} values)", file.string(), values.size());
@@ -323,6 +415,8 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
     Close();
     values.clear();
     readOnlyReason.clear();
+    walDamage.clear();
+    leftNotice.reset();
 
     if (!create) {
         std::error_code ec;
@@ -337,6 +431,20 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
         // and -shm found beside a file that is no database at all.
         if (!HasSqliteHeader(file))
             return {Outcome::Damaged, "is not a database (it lacks the SQLite header)"};
+        // Read before SQLite replays the log and, later, writes over what it skipped.
+        fs::path wal = WithSuffix(file, "-wal");
+        detail::WalReport report = detail::CheckWal(wal);
+        if (report.damaged) {
+            fs::path copy = FreeName(wal, "damaged");
+            fs::copy_file(wal, copy, ec);
+            walDamage = fmt::format(
+                "the write-ahead log of {} {}, so the newest values written before the game "
+                "stopped are lost ({}; {} commits are kept)",
+                file.string(), report.what,
+                ec ? fmt::format("no copy of it could be kept: {}", ec.message())
+                   : fmt::format("a copy of it is kept as {}", copy.filename().string()),
+                report.goodCommits);
+        }
     }
 
     sqlite3* raw = nullptr;
@@ -432,6 +540,7 @@ SettingsStore::Impl::Attempt SettingsStore::Impl::OpenFile(bool create) {
         std::string error;
         if (!Prepare(h, error)) readOnlyReason = error;
     }
+    if (readOnlyReason.empty()) ReadLeftNotice(h);
     sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     db = std::move(handle);
     persistent = readOnlyReason.empty();
@@ -492,6 +601,23 @@ bool SettingsStore::Impl::LoadValues(sqlite3* handle, Check& failure) {
     return true;
 }
 
+void SettingsStore::Impl::ReadLeftNotice(sqlite3* handle) {
+    sqlite3_stmt* raw = nullptr;
+    std::string sql = fmt::format("SELECT result, message FROM {}", kNoticeTable);
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return;  // the usual case: no recovery left anything to say
+    }
+    StmtPtr stmt(raw);
+    if (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt.get(), 1);
+        leftNotice.emplace(static_cast<StoreOpenResult>(sqlite3_column_int(stmt.get(), 0)),
+                           text ? reinterpret_cast<const char*>(text) : "");
+    }
+    stmt.reset();
+    Exec(handle, fmt::format("DROP TABLE {}", kNoticeTable).c_str());
+}
+
 bool SettingsStore::Impl::Prepare(sqlite3* handle, std::string& error) {
     auto prepare = [&](const char* sql, StmtPtr& into) {
         sqlite3_stmt* raw = nullptr;
@@ -518,89 +644,265 @@ void SettingsStore::Impl::InMemoryOnly(const std::string& reason) {
                reason);
 }
 
+void SettingsStore::Impl::Step(const char* what) {
+    ++step;
+    if (gStepHook) gStepHook(step, what);
+}
+
+// Each step below is durable before the next begins, and a kill between any
+// two leaves files the next start recovers from: the save's name holds the
+// damaged file or a whole replacement (the backup's copy, or an empty save),
+// never a half-written one. The replacement carries the player's notice
+// inside it, so a kill after it is in place still tells the player.
 void SettingsStore::Impl::Recover(const std::string& what) {
     Close();
     values.clear();
+    step = 0;
 
-    std::string stamp = UtcStamp();
-    fs::path aside = WithSuffix(file, ".corrupt-" + stamp);
-    for (int n = 2; fs::exists(fs::symlink_status(aside)); ++n) {
-        aside = WithSuffix(file, fmt::format(".corrupt-{}-{}", stamp, n));
+    BackupState backup = CheckBackup();
+    std::string note = backup.state == BackupState::None ? "no backup" : "";
+    if (backup.state == BackupState::Damaged)
+        note = fmt::format("the backup {} {}", BackupPath().filename().string(), backup.what);
+    bool restoring = backup.state == BackupState::Good;
+    auto noticeFor = [&](bool fromBackup) {
+        if (fromBackup) return "Your saved progress could not be read, so it was restored from the last backup.";
+        return backup.state == BackupState::Damaged
+                   ? "Your saved progress could not be read and its backup was damaged too, so the game starts "
+                     "afresh."
+                   : "Your saved progress could not be read and no backup was found, so the game starts afresh.";
+    };
+    std::string error;
+    if (restoring && !MakeReplacement(true, StoreOpenResult::RestoredBackup, noticeFor(true), error)) {
+        note = fmt::format("the backup {} cannot be copied ({})", BackupPath().filename().string(), error);
+        restoring = false;
     }
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
+    if (!restoring && !MakeReplacement(false, StoreOpenResult::StartedFresh, noticeFor(false), error)) {
+        InMemoryOnly(fmt::format("{} {}, and no file to replace it can be made ({})", file.string(), what, error));
+        return;
+    }
+    Step("the replacement written beside the save and synced");
+
+    fs::path aside;
+    if (!KeepAside(aside, error)) {
+        RemoveWithSidecars(RestoringPath());
         // Never write over a save we could not read, not even with defaults.
-        InMemoryOnly(fmt::format("{} {}, and it cannot be moved aside ({})", file.string(), what,
-                                 ec.message()));
+        InMemoryOnly(fmt::format("{} {}, and it cannot be moved aside ({})", file.string(), what, error));
         return;
     }
-    for (std::string_view suffix : kSidecars) {
-        fs::path sidecar = WithSuffix(file, suffix);
-        if (fs::exists(fs::symlink_status(sidecar)))
-            fs::rename(sidecar, WithSuffix(aside, suffix), ec);
+    Step("the damaged save kept aside");
+
+    std::error_code ec;
+    fs::rename(RestoringPath(), file, ec);
+    SyncPath(dir, true);
+    if (ec) {
+        RemoveWithSidecars(RestoringPath());
+        InMemoryOnly(fmt::format("{} {}; it was kept as {}, but its replacement cannot be put in place ({})",
+                                 file.string(), what, aside.filename().string(), ec.message()));
+        return;
+    }
+    Step(restoring ? "the backup's copy renamed into place" : "the empty save renamed into place");
+
+    if (backup.state == BackupState::Damaged) {
+        note = QuarantineBackup(backup.what);
+        Step("the damaged backup moved aside");
     }
 
-    std::string note;
-    bool restored = RestoreBackup(note);
-    Attempt attempt = OpenFile(true);
+    Attempt attempt = OpenFile(false);
     if (attempt.outcome != Outcome::Ok || !readOnlyReason.empty()) {
-        InMemoryOnly(
-            fmt::format("{} {}; it was moved aside as {}, but a new file cannot be made ({})",
-                        file.string(), what, aside.filename().string(),
-                        attempt.outcome != Outcome::Ok ? attempt.what : readOnlyReason));
+        InMemoryOnly(fmt::format("{} {}; it was moved aside as {}, but its replacement cannot be used ({})",
+                                 file.string(), what, aside.filename().string(),
+                                 attempt.outcome != Outcome::Ok ? attempt.what : readOnlyReason));
         return;
     }
-    if (restored) {
-        result = StoreOpenResult::RestoredBackup;
-        message = "Your saved progress could not be read, so it was restored from the last backup.";
-        Log::Error(
-            "Settings store: {} {}; moved it aside as {} and restored the backup {} ({} values)",
-            file.string(), what, aside.filename().string(), BackupPath().filename().string(),
-            values.size());
+    result = restoring ? StoreOpenResult::RestoredBackup : StoreOpenResult::StartedFresh;
+    message = noticeFor(restoring);
+    if (restoring) {
+        Log::Error("Settings store: {} {}; moved it aside as {} and restored the backup {} ({} values)", file.string(),
+                   what, aside.filename().string(), BackupPath().filename().string(), values.size());
     } else {
-        result = StoreOpenResult::StartedFresh;
-        message =
-            "Your saved progress could not be read and no backup was found, so the game starts "
-            "afresh.";
-        Log::Error(
-            "Settings store: {} {}; moved it aside as {} and started with fresh settings ({})",
-            file.string(), what, aside.filename().string(), note);
+        Log::Error("Settings store: {} {}; moved it aside as {} and started with fresh settings ({})", file.string(),
+                   what, aside.filename().string(), note);
     }
     // The file is good again; whatever the backup holds, refresh it soon.
     changedSinceBackup = true;
 }
 
-bool SettingsStore::Impl::RestoreBackup(std::string& note) {
-    fs::path backup = BackupPath();
-    std::error_code ec;
-    if (!fs::is_regular_file(backup, ec) || fs::file_size(backup, ec) == 0) {
-        note = "no backup";
-        return false;
-    }
-    sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(backup.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    DbPtr source(raw);
-    if (rc != SQLITE_OK) {
-        note = fmt::format("the backup {} cannot be opened ({})", backup.filename().string(),
-                           ErrorText(raw, rc));
-        return false;
-    }
-    Check check = QuickCheck(source.get());
-    if (!check.ok) {
-        note = fmt::format("the backup {} {}", backup.filename().string(), check.what);
-        return false;
-    }
+// The save is gone (deleted, or moved aside by a recovery a kill stopped)
+// and a backup is beside it: the backup comes back, by the same steps.
+void SettingsStore::Impl::RestoreMissing() {
+    Close();
+    values.clear();
+    step = 0;
+
+    BackupState backup = CheckBackup();
+    std::string note = fmt::format("the backup {} {}", BackupPath().filename().string(), backup.what);
+    bool restoring = backup.state == BackupState::Good;
+    const char* restoredNotice = "Your saved progress was missing, so it was restored from the last backup.";
+    const char* freshNotice =
+        backup.state == BackupState::Damaged
+            ? "Your saved progress was missing and its backup was damaged, so the game starts afresh."
+            : "Your saved progress was missing and its backup could not be restored, so the game starts afresh.";
     std::string error;
-    rc = CopyDatabase(source.get(), file, error);
-    if (rc != SQLITE_OK) {
-        RemoveWithSidecars(file);
-        note =
-            fmt::format("the backup {} cannot be copied ({})", backup.filename().string(), error);
+    if (restoring && !MakeReplacement(true, StoreOpenResult::RestoredBackup, restoredNotice, error)) {
+        note = fmt::format("the backup {} cannot be copied ({})", BackupPath().filename().string(), error);
+        restoring = false;
+    }
+    if (!restoring && !MakeReplacement(false, StoreOpenResult::StartedFresh, freshNotice, error)) {
+        InMemoryOnly(fmt::format("{} is missing, and no file to replace it can be made ({})", file.string(), error));
+        return;
+    }
+    Step("the replacement written beside the save and synced");
+    // A log or index left without its file would be read into the
+    // replacement: keep them, but out of its way.
+    if (std::any_of(std::begin(kSidecars), std::end(kSidecars),
+                    [&](std::string_view x) { return fs::exists(fs::symlink_status(WithSuffix(file, x))); })) {
+        MoveSidecars(file, FreeName(file, "orphan"));
+        SyncPath(dir, true);
+        Step("the missing save's log moved aside");
+    }
+    std::error_code ec;
+    fs::rename(RestoringPath(), file, ec);
+    SyncPath(dir, true);
+    if (ec) {
+        RemoveWithSidecars(RestoringPath());
+        InMemoryOnly(fmt::format("{} is missing, and its replacement cannot be put in place ({})", file.string(),
+                                 ec.message()));
+        return;
+    }
+    Step(restoring ? "the backup's copy renamed into place" : "the empty save renamed into place");
+    if (backup.state == BackupState::Damaged) {
+        note = QuarantineBackup(backup.what);
+        Step("the damaged backup moved aside");
+    }
+
+    Attempt attempt = OpenFile(false);
+    if (attempt.outcome != Outcome::Ok || !readOnlyReason.empty()) {
+        InMemoryOnly(fmt::format("{} was missing and its replacement cannot be used ({})", file.string(),
+                                 attempt.outcome != Outcome::Ok ? attempt.what : readOnlyReason));
+        return;
+    }
+    changedSinceBackup = true;
+    if (restoring) {
+        result = StoreOpenResult::RestoredBackup;
+        message = restoredNotice;
+        Log::Error("Settings store: {} was missing; restored the backup {} ({} values)", file.string(),
+                   BackupPath().filename().string(), values.size());
+        return;
+    }
+    result = StoreOpenResult::StartedFresh;
+    message = freshNotice;
+    Log::Error("Settings store: {} was missing and started with fresh settings ({})", file.string(), note);
+}
+
+// The file that takes the save's place, written whole and synced beside it:
+// the backup's copy, or an empty save. It holds the notice for the player
+// until it is opened.
+bool SettingsStore::Impl::MakeReplacement(bool fromBackup, StoreOpenResult outcome, const std::string& notice,
+                                          std::string& error) {
+    fs::path restoring = RestoringPath();
+    RemoveWithSidecars(restoring);
+    error.clear();
+    int rc = SQLITE_OK;
+    if (fromBackup) {
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(BackupPath().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        DbPtr source(raw);
+        if (rc == SQLITE_OK) rc = CopyDatabase(source.get(), restoring, error);
+        else error = ErrorText(raw, rc);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(restoring.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+        DbPtr dest(raw);
+        if (rc == SQLITE_OK) {
+            std::string quoted;
+            for (char c : notice) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+            std::string sql = fmt::format(
+                "PRAGMA synchronous=FULL; BEGIN; CREATE TABLE {0} (result INTEGER, message TEXT); "
+                "INSERT INTO {0} VALUES ({1}, '{2}'); COMMIT;",
+                kNoticeTable, static_cast<int>(outcome), quoted);
+            rc = Exec(dest.get(), sql.c_str());
+        }
+        if (rc != SQLITE_OK) error = ErrorText(dest.get(), rc);
+        if (rc == SQLITE_OK) rc = sqlite3_close(dest.release());
+    }
+    if (rc != SQLITE_OK || !SyncPath(restoring, false)) {
+        if (error.empty()) error = rc != SQLITE_OK ? sqlite3_errstr(rc) : std::strerror(errno);
+        RemoveWithSidecars(restoring);
         return false;
     }
     return true;
+}
+
+SettingsStore::Impl::BackupState SettingsStore::Impl::CheckBackup() const {
+    fs::path backup = BackupPath();
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(backup, ec);
+    if (status.type() == fs::file_type::not_found) return {};
+    if (!fs::is_regular_file(fs::status(backup, ec))) return {BackupState::Damaged, "is not a regular file"};
+    if (fs::file_size(backup, ec) == 0) return {BackupState::Damaged, "is empty (0 bytes)"};
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(backup.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    DbPtr source(raw);
+    if (rc != SQLITE_OK) return {BackupState::Damaged, fmt::format("cannot be opened ({})", ErrorText(raw, rc))};
+    Check check = QuickCheck(source.get());
+    if (!check.ok) return {BackupState::Damaged, check.what};
+    if (!CountValues(source.get())) return {BackupState::Damaged, "has no readable settings table"};
+    return {BackupState::Good, ""};
+}
+
+// Keeps the damaged save as FILE.corrupt-STAMP. A hard link keeps the save's
+// own name on the damaged file until the restored copy replaces it in one
+// rename; a directory, or a file system without links, is renamed instead.
+bool SettingsStore::Impl::KeepAside(fs::path& aside, std::string& error) {
+    struct stat own {};
+    if (::lstat(file.c_str(), &own) == 0 && S_ISREG(own.st_mode)) {
+        // A recovery a kill interrupted may have kept this very file already.
+        std::error_code ec;
+        const std::string prefix = file.filename().string() + ".corrupt-";
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            std::string name = entry.path().filename().string();
+            struct stat other {};
+            if (name.starts_with(prefix) && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos && ::lstat(entry.path().c_str(), &other) == 0 &&
+                other.st_ino == own.st_ino && other.st_dev == own.st_dev) {
+                aside = entry.path();
+                break;
+            }
+        }
+        if (aside.empty()) {
+            fs::path name = FreeName(file, "corrupt");
+            if (::link(file.c_str(), name.c_str()) == 0) aside = name;
+        }
+        if (!aside.empty()) {
+            MoveSidecars(file, aside);
+            SyncPath(dir, true);
+            return true;
+        }
+    }
+    aside = FreeName(file, "corrupt");
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    MoveSidecars(file, aside);
+    SyncPath(dir, true);
+    return true;
+}
+
+std::string SettingsStore::Impl::QuarantineBackup(const std::string& what) {
+    fs::path backup = BackupPath();
+    fs::path aside = FreeName(backup, "corrupt");
+    std::error_code ec;
+    fs::rename(backup, aside, ec);
+    SyncPath(dir, true);
+    if (ec) return fmt::format("the backup {} {}, and it cannot be moved aside ({})", backup.filename().string(), what,
+                               ec.message());
+    return fmt::format("the backup {} {}; moved it aside as {}", backup.filename().string(), what,
+                       aside.filename().string());
 }
 
 void SettingsStore::Impl::Set(std::string_view key, Value value) {
@@ -696,19 +998,29 @@ void SettingsStore::Impl::ReportWrite(int rc, std::string_view what) {
     }
 }
 
-void SettingsStore::Impl::RefreshBackup(bool force) {
+void SettingsStore::Impl::Checkpoint() {
+    if (!pending.empty() || pendingDeleteAll) Flush();
+    // TRUNCATE folds the log into the file and empties it, so the file alone
+    // (and the backup made from it) holds everything.
+    int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        Log::Warning("Settings store: checkpoint of {} failed ({})", file.string(), ErrorText(db.get(), rc));
+    }
+}
+
+bool SettingsStore::Impl::RefreshBackup(bool force) {
     fs::path backup = BackupPath();
     std::error_code ec;
+    bool exists = fs::exists(fs::symlink_status(backup, ec));
     if (!force) {
-        bool exists = fs::exists(backup, ec);
-        if (exists && !changedSinceBackup) return;
+        if (exists && !changedSinceBackup) return false;
         if (exists) {
             // The file's own age, so a quick quit and restart does not copy again;
             // a clock turned back (negative age) does not block backups for long.
             auto written = fs::last_write_time(backup, ec);
             if (!ec) {
                 auto age = fs::file_time_type::clock::now() - written;
-                if (age >= fs::file_time_type::duration::zero() && age < kBackupInterval) return;
+                if (age >= fs::file_time_type::duration::zero() && age < kBackupInterval) return false;
             }
         }
     }
@@ -718,20 +1030,62 @@ void SettingsStore::Impl::RefreshBackup(bool force) {
     RemoveWithSidecars(fresh);
     std::string error;
     int rc = CopyDatabase(db.get(), fresh, error);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK || !SyncPath(fresh, false)) {
         RemoveWithSidecars(fresh);
         Log::Warning("Settings store: could not refresh the backup {} ({})", backup.string(),
-                     error);
-        return;
+                     error.empty() ? std::strerror(errno) : error);
+        return false;
     }
+
+    // A backup is only replaced by one that holds as much, or by one that
+    // holds less for a reason the log gives: a save that lost values some
+    // other way must not take the last good copy of them with it.
+    if (exists) {
+        long long now = CountValues(db.get()).value_or(0);
+        sqlite3* raw = nullptr;
+        int open = sqlite3_open_v2(backup.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        DbPtr old(raw);
+        std::optional<long long> before;
+        if (open == SQLITE_OK) before = CountValues(old.get());
+        old.reset();
+        if (!before) {
+            Log::Warning("Settings store: {}; a fresh backup replaces it",
+                         QuarantineBackup(open == SQLITE_OK ? "has no readable settings table"
+                                                            : fmt::format("cannot be opened ({})", sqlite3_errstr(open))));
+        } else if (*before > now && deletedSinceBackup > 0) {
+            Log::Info("Settings store: the backup {} held {} values and the save holds {}: {} were deleted since it "
+                      "was made",
+                      backup.filename().string(), *before, now, deletedSinceBackup);
+        } else if (*before > now) {
+            fs::path kept = FreeName(backup, "kept");
+            fs::rename(backup, kept, ec);
+            Log::Warning("Settings store: the save {} holds {} values, fewer than the {} of its backup, and none was "
+                         "deleted; {}",
+                         file.string(), now, *before,
+                         ec ? fmt::format("the old backup cannot be kept ({}), so the backup is not refreshed",
+                                          ec.message())
+                            : fmt::format("the old backup is kept as {}", kept.filename().string()));
+            if (ec) {
+                RemoveWithSidecars(fresh);
+                return false;
+            }
+        }
+    }
+
     fs::rename(fresh, backup, ec);
+    SyncPath(dir, true);
     if (ec) {
         RemoveWithSidecars(fresh);
-        Log::Warning("Settings store: could not replace the backup {} ({})", backup.string(),
-                     ec.message());
-        return;
+        Log::Warning("Settings store: could not replace the backup {} ({})", backup.string(), ec.message());
+        return false;
     }
     changedSinceBackup = false;
+    deletedSinceBackup = 0;
+    return true;
+}
+
+void detail::SetRecoveryStepHook(RecoveryStepHook hook) {
+    gStepHook = hook;
 }
 
 SettingsStore::SettingsStore(const std::filesystem::path& dir) : impl_(std::make_unique<Impl>()) {
@@ -802,11 +1156,13 @@ void SettingsStore::DeleteKey(std::string_view key) {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return;
     impl_->values.erase(it);
+    ++impl_->deletedSinceBackup;
     impl_->Changed(key);
 }
 
 void SettingsStore::DeleteAll() {
     if (impl_->values.empty()) return;
+    impl_->deletedSinceBackup += static_cast<long long>(impl_->values.size());
     impl_->values.clear();
     impl_->ChangedAll();
 }
@@ -814,16 +1170,23 @@ void SettingsStore::DeleteAll() {
 void SettingsStore::Save(bool forceBackup) {
     Impl& s = *impl_;
     if (!s.persistent) return;
-    if (!s.pending.empty() || s.pendingDeleteAll) s.Flush();
-    // TRUNCATE folds the log into the file and empties it, so the file alone
-    // (and the backup made from it) holds everything.
-    int rc = sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                       nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-        Log::Warning("Settings store: checkpoint of {} failed ({})", s.file.string(),
-                     ErrorText(s.db.get(), rc));
-    }
+    s.Checkpoint();
     s.RefreshBackup(forceBackup);
+}
+
+void SettingsStore::Backup(std::string_view reason) {
+    Impl& s = *impl_;
+    if (!s.persistent) return;
+    s.Checkpoint();
+    if (!s.changedSinceBackup && fs::exists(s.BackupPath())) return;
+    if (s.RefreshBackup(true))
+        Log::Info("Settings store: backed up {} after {}", s.file.filename().string(), reason);
+}
+
+std::string SettingsStore::TakeNotice() {
+    if (impl_->noticeTaken) return {};
+    impl_->noticeTaken = true;
+    return impl_->message;
 }
 
 StoreOpenResult SettingsStore::openResult() const {

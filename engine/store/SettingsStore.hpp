@@ -11,8 +11,8 @@ namespace sky {
 enum class StoreOpenResult {
     Opened,          // the file was read as it was
     Created,         // no file yet: a fresh store
-    RestoredBackup,  // the file was unreadable: moved aside, the newest good backup restored
-    StartedFresh,    // the file was unreadable and no good backup existed: moved aside
+    RestoredBackup,  // the file was unreadable (moved aside) or missing: the backup restored
+    StartedFresh,    // the file was unreadable or missing and no good backup existed
     Unavailable,     // the folder or file cannot be written: values live in memory only
 };
 
@@ -24,7 +24,16 @@ enum class StoreValueType { None, Int, Float, String };
 // keys, kept in an SQLite file. Reads come from memory; a write that changes a
 // value is committed at once (WAL, synchronous NORMAL), so a kill or a crash
 // loses nothing that was set. Save() checkpoints and refreshes a backup copy
-// (at most once a minute).
+// (at most once a minute); Backup() does so at once.
+//
+// Recovery is itself safe against a kill at any moment: a damaged save is
+// kept aside (FILE.corrupt-STAMP), the backup is copied beside the save,
+// synced and renamed into place, so the save's name always holds either the
+// damaged file or a whole copy. A missing save comes back from its backup. A
+// damaged backup is moved aside (FILE.bak.corrupt-STAMP); a backup is never
+// replaced by a save holding fewer values unless values were deleted (the old
+// one is kept as FILE.bak.kept-STAMP and the log says why). A log that lost
+// commits to damage is logged and a copy of it kept.
 //
 // Type rule: each key holds one value of one type. A write replaces the value
 // and its type. Reading a key as another type than it holds returns the
@@ -60,11 +69,19 @@ public:
     // (`dir/settings.db.bak`) when something changed since it was made and it
     // is older than a minute, or always with `forceBackup`.
     void Save(bool forceBackup = false);
+    // Saves and refreshes the backup now, whatever its age, when anything
+    // changed: called at the moments a player would hate to lose (a level's
+    // outcome, a purchase, a reward claimed), so a restore goes back at most
+    // to the last of them. `reason` goes to the log.
+    void Backup(std::string_view reason);
 
     StoreOpenResult openResult() const;
     // A sentence for the player when something was recovered or will not be
     // saved, else empty.
     std::string recoveryMessage() const;
+    // The same sentence, given once per run: the menu that shows the player
+    // a notice takes it, so the next screen does not show it again.
+    std::string TakeNotice();
     const std::filesystem::path& path() const;
     // False when changes stay in memory only: a memory store, an unusable
     // folder or file, or a file of a newer schema version.

@@ -8,6 +8,7 @@
 #include "engine/core/Entity.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/BGMLoop.hpp"
 #include "game/core/Mode.hpp"
@@ -112,6 +113,7 @@ void GamePlayManager::LevelComplete() {
 
     if (_PlayerPrefs::GetAds() == 0 && AdManagerPresent()) ShowInterstitial("LevelCompleted");
     ByteBrewAnalytics::Instance()->LevelCompleted(StoredModeName(), std::to_string(currentLevel));
+    if (SettingsStore* store = SettingsStore::TryActive()) store->Backup("a level's outcome");
 }
 
 void GamePlayManager::LevelFailed() { StartCoroutine(FailRoutine()); }

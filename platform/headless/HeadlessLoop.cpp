@@ -17,8 +17,18 @@ namespace sky {
 namespace {
 
 std::atomic<bool> gStop{false};
+std::atomic<int> gStopSignal{0};
 
-void OnStopSignal(int) { gStop = true; }
+// The first signal asks the game to save and quit; a second one, for a game
+// that does not stop, ends it at once as the signal would have.
+void OnStopSignal(int signal) {
+    if (gStop.exchange(true)) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    gStopSignal = signal;
+}
 
 }  // namespace
 
@@ -63,6 +73,12 @@ bool HeadlessLoop::Start(std::vector<SceneEntry> buildList) {
 }
 
 void HeadlessLoop::Frame() {
+    // A stop signal ends whatever is running frames (a script's long wait,
+    // the demo) the way the game's own quit does: no more frames, then Shutdown.
+    if (gStop) {
+        engine_->RequestQuit();
+        return;
+    }
     clock_->Advance(options_.frameTime);
     engine_->Frame();
 }
@@ -93,6 +109,7 @@ void HeadlessLoop::RunUntilQuit() {
 void HeadlessLoop::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (gStop) Log::Info("Stop signal: saving and quitting");
     engine_->SendApplicationQuit();
     store_->Save();
 }
@@ -103,5 +120,7 @@ void HeadlessLoop::InstallStopSignals() {
 }
 
 bool HeadlessLoop::stopRequested() { return gStop; }
+
+int HeadlessLoop::stopSignal() { return gStopSignal; }
 
 }  // namespace sky

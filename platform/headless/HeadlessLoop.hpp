@@ -49,10 +49,13 @@ public:
     SettingsStore& store() { return *store_; }
     const HeadlessOptions& options() const { return options_; }
 
-    // SIGINT and SIGTERM end RunUntilQuit (and are seen by stopRequested) so
-    // the store is still saved.
+    // SIGINT and SIGTERM end RunUntilQuit, and make the next Frame ask the
+    // engine to quit instead of running, so a script or the demo ends too and
+    // the store is still saved. A second signal ends the program at once.
     static void InstallStopSignals();
     static bool stopRequested();
+    // The signal that asked to stop, or 0.
+    static int stopSignal();
 
 private:
     HeadlessOptions options_;

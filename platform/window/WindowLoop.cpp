@@ -37,8 +37,18 @@ namespace sky {
 namespace {
 
 std::atomic<bool> gStop{false};
+std::atomic<int> gStopSignal{0};
 
-void OnStopSignal(int) { gStop = true; }
+// The first signal asks the game to save and quit; a second one, for a game
+// that does not stop, ends it at once as the signal would have.
+void OnStopSignal(int signal) {
+    if (gStop.exchange(true)) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    gStopSignal = signal;
+}
 
 // A minimised or hidden window draws nothing anyone sees; a few frames a
 // second keep timers and sound going without using the machine.
@@ -433,6 +443,11 @@ bool WindowLoop::Start(std::vector<SceneEntry> buildList) {
 void WindowLoop::Frame() {
     Impl& s = *impl_;
     if (!s.engine) return;
+    // Whatever runs the frames (the watched demo too) ends as on the game's own quit.
+    if (gStop) {
+        s.engine->RequestQuit();
+        return;
+    }
     if (s.frames == 0) s.firstFrameAt = s.clock->Now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) s.HandleEvent(e);
@@ -497,6 +512,8 @@ long WindowLoop::framesRun() const { return impl_->frames; }
 const std::string& WindowLoop::videoDriver() const { return impl_->videoDriver; }
 bool WindowLoop::fullscreen() const { return impl_->fullscreen; }
 bool WindowLoop::SetFullscreen(bool on) { return impl_->ApplyFullscreen(on); }
+
+int WindowLoop::stopSignal() { return gStopSignal; }
 
 void WindowLoop::InstallStopSignals() {
     std::signal(SIGINT, OnStopSignal);

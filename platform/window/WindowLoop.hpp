@@ -73,8 +73,11 @@ public:
     // when full screen cannot be set, which leaves the window as it was.
     bool SetFullscreen(bool on);
 
-    // SIGINT and SIGTERM end the loop cleanly.
+    // SIGINT and SIGTERM end the loop cleanly, and make the next Frame ask
+    // the engine to quit instead of running; a second signal ends at once.
     static void InstallStopSignals();
+    // The signal that asked to stop, or 0.
+    static int stopSignal();
 
 private:
     struct Impl;

@@ -96,6 +96,9 @@ TEST_F(DriverTest, MalformedLines_StopBeforeAnythingRuns) {
         {"set-store Coins int 3.5", "\"3.5\" is not a whole number"},
         {"stick 0 1.5", "stick values go from -1 to 1, got 1.5"},
         {"expect-log", "missing argument 1"},
+        {"wait 1e308", "a wait is at most a day (86400 s), got 1e308"},
+        {"wait 86401", "a wait is at most a day"},
+        {"wait-real 1e9", "a wait is at most a day"},
     };
     for (const Case& c : cases) {
         int frameBefore = Time::frameCount;
@@ -223,6 +226,22 @@ TEST_F(DriverTest, Quit_EndsFramesButNotExpectations) {
     Device::Quit();
     EXPECT_EQ(Run("expect-scene Startup\nframes 1"), Driver::kError);
     EXPECT_THAT(err.str(), HasSubstr("test.txt:2: error: frames 1: the game has quit"));
+}
+
+// A stop signal mid-wait: the wait ends, the script stops there and says so.
+TEST_F(DriverTest, StopRequest_EndsTheScriptAtTheCommandItCameIn) {
+    int frames = 0;
+    Driver counting(
+        [&] {
+            if (++frames >= 30) Device::Quit();
+            world.Frame();
+        },
+        out, err);
+    counting.stopRequested = [&frames] { return frames >= 30; };
+    EXPECT_EQ(counting.RunText("frames 1\nwait 86400\nset-store Coins int 5", "test.txt"), Driver::kStopped);
+    EXPECT_THAT(err.str(), HasSubstr("test.txt:2: wait 86400: stopped by a signal"));
+    EXPECT_EQ(frames, 30);
+    EXPECT_FALSE(world.store().HasKey("Coins")) << "a command after the stop ran";
 }
 
 TEST_F(DriverTest, Dump_ShowsTreeFlagsAndComponents) {

@@ -157,17 +157,157 @@ TEST_F(StoreRecovery, UnreadableFileIsMovedAsideAndTheBackupOrAFreshStoreTakesOv
     }
 }
 
-TEST_F(StoreRecovery, DamagedBackupIsNotRestored) {
+std::vector<fs::path> Named(const fs::path& dir, const std::string& pattern) {
+    const std::regex name(pattern);
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());
+    return found;
+}
+
+TEST_F(StoreRecovery, DamagedBackupIsMovedAsideAndThePlayerToldItWasDamagedToo) {
+    for (bool saveMissing : {false, true}) {
+        SCOPED_TRACE(saveMissing ? "save missing" : "save damaged");
+        TempDir dir;
+        MakeSave(dir.path(), true);
+        if (saveMissing) fs::remove(dir / "settings.db");
+        else WriteFile(dir / "settings.db", std::string(5000, 'z'));
+        Overwrite(dir / "settings.db.bak", 0, 100, 'X');
+        LogCapture log;
+        SettingsStore store(dir.path());
+        EXPECT_EQ(store.openResult(), StoreOpenResult::StartedFresh);
+        EXPECT_FALSE(store.HasKey("Coins"));
+        EXPECT_NE(store.recoveryMessage().find("backup was damaged"), std::string::npos) << store.recoveryMessage();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("the backup settings.db.bak is not a database"));
+        EXPECT_TRUE(log.Contains("moved it aside as settings.db.bak.corrupt-"));
+        EXPECT_EQ(Named(dir.path(), R"(settings\.db\.bak\.corrupt-.*)").size(), 1u);
+        EXPECT_FALSE(fs::exists(dir / "settings.db.bak"));
+    }
+}
+
+TEST_F(StoreRecovery, MissingSaveComesBackFromItsBackupAndThePlayerIsToldOnce) {
     TempDir dir;
     MakeSave(dir.path(), true);
-    WriteFile(dir / "settings.db", std::string(5000, 'z'));
-    Overwrite(dir / "settings.db.bak", 0, 100, 'X');
+    fs::remove(dir / "settings.db");
+    fs::remove(dir / "settings.db-wal");
+    {
+        LogCapture log;
+        SettingsStore store(dir.path());
+        EXPECT_EQ(store.openResult(), StoreOpenResult::RestoredBackup);
+        EXPECT_EQ(store.GetInt("Coins"), 1234);
+        EXPECT_EQ(store.GetString("story299"), Story(299));
+        EXPECT_TRUE(log.Contains("was missing; restored the backup settings.db.bak (302 values)"));
+        std::string notice = store.TakeNotice();
+        EXPECT_NE(notice.find("missing"), std::string::npos) << notice;
+        EXPECT_EQ(store.TakeNotice(), "");
+        EXPECT_EQ(store.recoveryMessage(), notice) << "the report itself stays";
+        store.Save(true);
+    }
+    SettingsStore again(dir.path());
+    EXPECT_EQ(again.openResult(), StoreOpenResult::Opened);
+    EXPECT_EQ(again.TakeNotice(), "");
+    EXPECT_EQ(RawDb(dir / "settings.db.bak", SQLITE_OPEN_READONLY).StoredInt("Coins"), 1234);
+}
+
+// A backup is the last copy of what a damaged save held: a save that holds
+// fewer values for no logged reason must not replace it.
+TEST_F(StoreRecovery, BackupIsOnlyReplacedByASmallerSaveWhenValuesWereDeleted) {
+    TempDir dir;
+    MakeSave(dir.path(), true);  // the backup holds 302 values
+    {
+        // The save loses rows behind the game's back.
+        RawDb raw(dir / "settings.db");
+        raw.Exec("DELETE FROM settings WHERE key LIKE 'story1%'");
+    }
+    {
+        LogCapture log;
+        SettingsStore store(dir.path());
+        store.Backup("level outcome");
+        EXPECT_TRUE(log.Contains("fewer than the 302 of its backup, and none was deleted"));
+        std::vector<fs::path> kept = Named(dir.path(), R"(settings\.db\.bak\.kept-.*)");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(RawDb(kept[0], SQLITE_OPEN_READONLY).Int("SELECT count(*) FROM settings"), 302);
+
+        // Deleting is a reason: the backup follows the save, and the log says why.
+        store.DeleteKey("Coins");
+        store.Backup("reward claimed");
+        EXPECT_TRUE(log.Contains("1 were deleted since it was made"));
+        EXPECT_TRUE(log.Contains("backed up settings.db after reward claimed"));
+        EXPECT_EQ(Named(dir.path(), R"(settings\.db\.bak\.kept-.*)").size(), 1u);
+    }
+    EXPECT_EQ(RawDb(dir / "settings.db.bak", SQLITE_OPEN_READONLY).StoredInt("Coins"), std::nullopt);
+}
+
+TEST_F(StoreRecovery, BackupTakesTheMomentsThatMatterWithoutWaitingAMinute) {
+    TempDir dir;
+    SettingsStore store(dir.path());
+    store.SetInt("Coins", 1000);
+    store.Save(true);
+    store.SetInt("Coins", 2500);
+    store.Save();
+    EXPECT_EQ(RawDb(dir / "settings.db.bak", SQLITE_OPEN_READONLY).StoredInt("Coins"), 1000);
+    store.Backup("purchase");
+    EXPECT_EQ(RawDb(dir / "settings.db.bak", SQLITE_OPEN_READONLY).StoredInt("Coins"), 2500);
+    auto written = fs::last_write_time(dir / "settings.db.bak");
+    store.Backup("purchase");
+    EXPECT_EQ(fs::last_write_time(dir / "settings.db.bak"), written) << "nothing changed, yet it copied again";
+    SettingsStore memory;
+    memory.Backup("purchase");  // nothing on disk: nothing to do
+}
+
+// The save and its log as a kill would leave them (closing the store folds
+// the log into the file), and back in place after it closed.
+void KeepFilesAsTheyAre(const fs::path& dir) {
+    for (const char* name : {"settings.db", "settings.db-wal"})
+        fs::copy_file(dir / name, dir / (std::string(name) + ".as-killed"));
+}
+void PutKeptFilesBack(const fs::path& dir) {
+    fs::remove(dir / "settings.db-shm");
+    for (const char* name : {"settings.db", "settings.db-wal"})
+        fs::rename(dir / (std::string(name) + ".as-killed"), dir / name);
+}
+
+// Flips a byte in the page of the log's first frame: SQLite then skips that
+// commit and every one after it without a word.
+TEST_F(StoreRecovery, DamagedLogThatDropsCommitsIsLoggedAndKept) {
+    TempDir dir;
+    fs::path wal = dir / "settings.db-wal";
+    {
+        SettingsStore store(dir.path());
+        store.SetInt("Coins", 1);
+        store.Save(true);
+        for (int i = 2; i <= 5; ++i) store.SetInt("Coins", i);
+        KeepFilesAsTheyAre(dir.path());
+    }
+    PutKeptFilesBack(dir.path());
+    Overwrite(wal, 32 + 24 + 100, 1, '\x5A');
     LogCapture log;
     SettingsStore store(dir.path());
-    EXPECT_EQ(store.openResult(), StoreOpenResult::StartedFresh);
-    EXPECT_FALSE(store.HasKey("Coins"));
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("the backup settings.db.bak is not a database"));
+    EXPECT_EQ(store.openResult(), StoreOpenResult::Opened);
+    EXPECT_EQ(store.GetInt("Coins"), 1);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("the write-ahead log of"));
+    EXPECT_TRUE(log.Contains("is damaged at frame 1"));
+    EXPECT_EQ(Named(dir.path(), R"(settings\.db-wal\.damaged-.*)").size(), 1u);
+}
+
+TEST_F(StoreRecovery, LogCutShortByAKillIsNotDamage) {
+    TempDir dir;
+    fs::path wal = dir / "settings.db-wal";
+    {
+        SettingsStore store(dir.path());
+        for (int i = 1; i <= 5; ++i) store.SetInt("Coins", i);
+        KeepFilesAsTheyAre(dir.path());
+    }
+    PutKeptFilesBack(dir.path());
+    // The last frame's page only half written.
+    Overwrite(wal, fs::file_size(wal) - 2000, 2000, '\0');
+    LogCapture log;
+    SettingsStore store(dir.path());
+    EXPECT_EQ(store.openResult(), StoreOpenResult::Opened);
+    EXPECT_EQ(store.GetInt("Coins"), 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(StoreRecovery, EachDamagedFileIsKeptEvenWithinOneSecond) {
