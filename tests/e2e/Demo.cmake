@@ -4,19 +4,20 @@
 # most 3 s of wall time. Included from tests/e2e/CMakeLists.txt; also the
 # runner of those tests when called with -P.
 #
-#   cmake -DSKYHOP=<program> -DMODE=<1..3> -DLEVELS=<n> -DWORK=<folder> -DCHECK_WALL=ON|OFF -P Demo.cmake
+#   cmake -DSKYHOP=<program> -DMODE=<1..3> -DLEVELS=<n> -DWORK=<folder> -DCHECK_WALL=ON|OFF -DREWARDS=<data/rewards.json> -P Demo.cmake
 
-# Coins paid for completing level N, the same in every mode.
-set(demo_reward_1 1000)
-set(demo_reward_2 1500)
-set(demo_reward_3 1500)
-set(demo_reward_4 2000)
-set(demo_reward_5 2000)
-set(demo_reward_6 2500)
-set(demo_reward_7 2500)
-set(demo_reward_8 3000)
-set(demo_reward_9 4000)
-set(demo_reward_10 5000)
+# Coins paid for completing level N, the same in every mode: the game's own
+# table, data/rewards.json, read here so the test and the game cannot differ.
+function(demo_read_rewards file)
+  file(READ ${file} json)
+  string(JSON count LENGTH "${json}" levels)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON level GET "${json}" levels ${i} level)
+    string(JSON coins GET "${json}" levels ${i} coins)
+    set(demo_reward_${level} ${coins} PARENT_SCOPE)
+  endforeach()
+endfunction()
 set(demo_wall_limit 3.0)
 
 # Levels the pilot cannot fly to the end yet, each with the reason; they are
@@ -27,6 +28,7 @@ set(demo_pending_2)
 set(demo_pending_3)
 
 if(CMAKE_SCRIPT_MODE_FILE)
+  demo_read_rewards(${REWARDS})
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK})
   set(data ${WORK}/data)
@@ -99,6 +101,7 @@ foreach(entry "Flight_Sim;1;10" "Crash_Sim;2;10" "Free_Mode;3;1")
   endif()
   add_test(NAME e2e.demo.${name}
            COMMAND ${CMAKE_COMMAND} -DSKYHOP=$<TARGET_FILE:skyhop> -DMODE=${mode} -DLEVELS=${levels} -DCHECK_WALL=${check_wall}
+                   -DREWARDS=${PROJECT_SOURCE_DIR}/data/rewards.json
                    -DWORK=${work}/demo_${name} -P ${CMAKE_CURRENT_LIST_FILE})
   e2e_env(e2e.demo.${name})
   # Wall time is part of the check: these run alone.
