@@ -1,8 +1,6 @@
 #include "platform/headless/HeadlessLoop.hpp"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include "engine/core/Clock.hpp"
@@ -12,26 +10,9 @@
 #include "engine/device/Device.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "platform/headless/StopSignal.hpp"
 
 namespace sky {
-namespace {
-
-std::atomic<bool> gStop{false};
-std::atomic<int> gStopSignal{0};
-
-// The first signal asks the game to save and quit; a second one, for a game
-// that does not stop, ends it at once as the signal would have.
-void OnStopSignal(int signal) {
-    if (gStop.exchange(true)) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    gStopSignal = signal;
-}
-
-}  // namespace
-
 HeadlessLoop::HeadlessLoop(HeadlessOptions options) : options_(std::move(options)) {
     Input::Reset();
     VirtualInput::Reset();
@@ -75,7 +56,7 @@ bool HeadlessLoop::Start(std::vector<SceneEntry> buildList) {
 void HeadlessLoop::Frame() {
     // A stop signal ends whatever is running frames (a script's long wait,
     // the demo) the way the game's own quit does: no more frames, then Shutdown.
-    if (gStop) {
+    if (StopSignal::requested()) {
         engine_->RequestQuit();
         return;
     }
@@ -84,13 +65,13 @@ void HeadlessLoop::Frame() {
 }
 
 void HeadlessLoop::Frames(int n) {
-    for (int i = 0; i < n && !engine_->quitRequested() && !gStop; ++i) Frame();
+    for (int i = 0; i < n && !engine_->quitRequested() && !StopSignal::requested(); ++i) Frame();
 }
 
 void HeadlessLoop::GameSeconds(double seconds, int maxFrames) {
     const double start = Time::timeAsDouble;
     for (int i = 0; i < maxFrames && Time::timeAsDouble - start < seconds - 1e-9; ++i) {
-        if (engine_->quitRequested() || gStop) return;
+        if (engine_->quitRequested() || StopSignal::requested()) return;
         Frame();
     }
 }
@@ -99,7 +80,7 @@ void HeadlessLoop::RunUntilQuit() {
     using Wall = std::chrono::steady_clock;
     const auto step = std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(options_.frameTime));
     auto next = Wall::now();
-    while (!engine_->quitRequested() && !gStop) {
+    while (!engine_->quitRequested() && !StopSignal::requested()) {
         Frame();
         next += step;
         std::this_thread::sleep_until(next);
@@ -109,18 +90,15 @@ void HeadlessLoop::RunUntilQuit() {
 void HeadlessLoop::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    if (gStop) Log::Info("Stop signal: saving and quitting");
+    if (StopSignal::requested()) Log::Info("Stop signal: saving and quitting");
     engine_->SendApplicationQuit();
     store_->Save();
 }
 
-void HeadlessLoop::InstallStopSignals() {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-}
+void HeadlessLoop::InstallStopSignals() { StopSignal::Install(); }
 
-bool HeadlessLoop::stopRequested() { return gStop; }
+bool HeadlessLoop::stopRequested() { return StopSignal::requested(); }
 
-int HeadlessLoop::stopSignal() { return gStopSignal; }
+int HeadlessLoop::stopSignal() { return StopSignal::signal(); }
 
 }  // namespace sky

@@ -4,9 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <system_error>
@@ -19,6 +17,7 @@
 #include "engine/device/Device.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "platform/headless/StopSignal.hpp"
 #include "platform/window/ControlBindings.hpp"
 #include "platform/window/ControlMapper.hpp"
 #include "platform/window/FramePacer.hpp"
@@ -35,20 +34,6 @@
 
 namespace sky {
 namespace {
-
-std::atomic<bool> gStop{false};
-std::atomic<int> gStopSignal{0};
-
-// The first signal asks the game to save and quit; a second one, for a game
-// that does not stop, ends it at once as the signal would have.
-void OnStopSignal(int signal) {
-    if (gStop.exchange(true)) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    gStopSignal = signal;
-}
 
 // A minimised or hidden window draws nothing anyone sees; a few frames a
 // second keep timers and sound going without using the machine.
@@ -444,7 +429,7 @@ void WindowLoop::Frame() {
     Impl& s = *impl_;
     if (!s.engine) return;
     // Whatever runs the frames (the watched demo too) ends as on the game's own quit.
-    if (gStop) {
+    if (StopSignal::requested()) {
         s.engine->RequestQuit();
         return;
     }
@@ -470,7 +455,7 @@ void WindowLoop::Frame() {
     // Sleep, not spin: an idle menu must leave the machine alone.
     const double now = s.clock->Now();
     const double start = s.pacer.NextStart(now);
-    if (start > now && !gStop) std::this_thread::sleep_for(std::chrono::duration<double>(start - now));
+    if (start > now && !StopSignal::requested()) std::this_thread::sleep_for(std::chrono::duration<double>(start - now));
 }
 
 void WindowLoop::Frames(int n) {
@@ -483,7 +468,7 @@ void WindowLoop::RunUntilQuit() {
 
 bool WindowLoop::stopped() const {
     const Impl& s = *impl_;
-    return !s.engine || s.closeRequested || gStop || s.engine->quitRequested();
+    return !s.engine || s.closeRequested || StopSignal::requested() || s.engine->quitRequested();
 }
 
 void WindowLoop::RequestScreenshot(std::filesystem::path file) {
@@ -498,7 +483,7 @@ void WindowLoop::Shutdown() {
     Impl& s = *impl_;
     if (s.shutDown || !s.engine) return;
     s.shutDown = true;
-    if (gStop) Log::Info("Stop signal: quitting");
+    if (StopSignal::requested()) Log::Info("Stop signal: quitting");
     s.engine->SendApplicationQuit();
     s.store->Save();
     const double seconds = s.clock->Now() - s.firstFrameAt;
@@ -513,11 +498,8 @@ const std::string& WindowLoop::videoDriver() const { return impl_->videoDriver; 
 bool WindowLoop::fullscreen() const { return impl_->fullscreen; }
 bool WindowLoop::SetFullscreen(bool on) { return impl_->ApplyFullscreen(on); }
 
-int WindowLoop::stopSignal() { return gStopSignal; }
+int WindowLoop::stopSignal() { return StopSignal::signal(); }
 
-void WindowLoop::InstallStopSignals() {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-}
+void WindowLoop::InstallStopSignals() { StopSignal::Install(); }
 
 }  // namespace sky
