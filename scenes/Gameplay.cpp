@@ -27,6 +27,7 @@
 #include "game/core/SoundController.hpp"
 #include "game/core/_PlayerPrefs.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/ads/TimeAdHandler.hpp"
 #include "game/level/GamePlayBtns.hpp"
 #include "game/level/GamePlayManager.hpp"
 #include "game/level/GamePlayReferences.hpp"
@@ -37,6 +38,7 @@
 #include "scenes/gameplay/LevelBuilder.hpp"
 #include "scenes/gameplay/SkyLook.hpp"
 #include "scenes/hud/FlightHud.hpp"
+#include "scenes/kit/Kit.hpp"
 #include "scenes/hud/HudInput.hpp"
 #include "game/aircraft/FlightRecorder.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
@@ -125,6 +127,26 @@ void BindButtons(Entity& root, GamePlayBtns& btns) {
     Bind(root, "Panels/NoInternet/Buttons/OK", [h] { h->NoInternetOk(); });
     Bind(root, "Panels/RateUs/Buttons/Rate", [h] { h->RateUs(); });
     Bind(root, "Panels/RateUs/Buttons/Later", [h] { h->RateLater(); });
+}
+
+// Free flight's timed ad break: its countdown over the HUD (Hud/AdCountdown)
+// and the short panel before the advert (Panels/TimerAd). Neither takes taps,
+// so the flight goes on under them.
+void TimedAdBreak(Entity& root, const GameplayUi& ui) {
+    auto* breaks = root.AddComponent<TimeAdHandler>();
+    LabelDef count;
+    count.name = "AdCountdown";
+    count.spot = Spot::At({0.5f, 1}, {0, -270}, {900, 80});
+    count.size = TypeScale::prompt;
+    count.color = Palette::gold;
+    breaks->CountText = Kit::Label(ui.hud->entity(), count);
+    Entity* panel = Kit::Box(ui.panels->entity(), {"TimerAd", Spot::Centre({0, 0}, {900, 200}), {SpriteShape::RoundedRectangle, Palette::card, 24, false}});
+    LabelDef text;
+    text.text = "ADVERTISEMENT";
+    text.size = TypeScale::loading;
+    Kit::Label(*panel, text);
+    panel->SetActive(false);
+    breaks->loadingAd = panel;
 }
 
 std::string ClockText(float seconds) {
@@ -269,6 +291,7 @@ void BuildGameplay(Scene&, const GameContent& content) {
     btns->mainCamera = camera;
     // No opening cutscene is built: every start goes straight to the controls.
     BindButtons(*root, *btns);
+    if (choice.mode == Mode::Free_Mode) TimedAdBreak(*root, ui);
 
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     Log::Info("Gameplay: {} level {} with plane {} built in {:.0f} ms", ModeName(choice.mode), choice.level,
