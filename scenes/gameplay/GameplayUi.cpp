@@ -102,9 +102,16 @@ Entity* LoadScreen(Entity& parent, const char* name, const char* scene) {
         return p;
     };
     Entity* loading = panel("Loading", "LOADING...");
-    Entity* loadingAd = panel("LoadingAd", "LOADING... AN ADVERT FIRST");
+    Entity* loadingAd = panel("LoadingAd", "LOADING...");
+    Entity* notice = Kit::Group(*loadingAd, "Notice", Spot::Centre({0, -90}, {1000, 70}));
+    LabelDef n;
+    n.text = "An advert plays before you go on";
+    n.size = TypeScale::message;
+    n.bold = false;
+    n.color = Palette::softText;
+    Kit::Label(*notice, n);
     loadingAd->SetActive(false);
-    Entity* track = Kit::Box(*e, {"Bar", Spot::At({0.5f, 0.5f}, {0, -160}, {1000, 40}), {SpriteShape::RoundedRectangle, Palette::track, 20, false}});
+    Entity* track = Kit::Box(*e, {"Bar", Spot::At({0.5f, 0.5f}, {0, -200}, {1000, 40}), {SpriteShape::RoundedRectangle, Palette::no, 20, false}});
     Entity* fill = Kit::Group(*track, "Fill", Spot::Fill({8, 8}));
     Image* bar = Kit::Paint(*fill, {SpriteShape::RoundedRectangle, Palette::gold, 16, false});
     bar->type = ImageType::Filled;
