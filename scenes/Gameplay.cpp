@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "content/GameContent.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -14,6 +18,7 @@
 #include "engine/gfx/Camera.hpp"
 #include "engine/gfx/Light.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
 #include "game/analytics/ByteBrewAnalytics.hpp"
@@ -21,6 +26,9 @@
 #include "game/core/Mode.hpp"
 #include "game/core/SoundController.hpp"
 #include "game/core/_PlayerPrefs.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/ads/TimeAdHandler.hpp"
+#include "game/level/GamePlayBtns.hpp"
 #include "game/level/GamePlayManager.hpp"
 #include "game/level/GamePlayReferences.hpp"
 #include "game/level/Timer.hpp"
@@ -30,6 +38,7 @@
 #include "scenes/gameplay/LevelBuilder.hpp"
 #include "scenes/gameplay/SkyLook.hpp"
 #include "scenes/hud/FlightHud.hpp"
+#include "scenes/kit/Kit.hpp"
 #include "scenes/hud/HudInput.hpp"
 #include "game/aircraft/FlightRecorder.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
@@ -83,6 +92,61 @@ void Sounds(Entity& root) {
         s->loop = ClipSynth::IsLoop(slot.clip);
         sc->*slot.source = s;
     }
+}
+
+// A button of the level's interface, found by its path under the scene root.
+Button* ButtonAt(Entity& root, std::string_view path) {
+    Entity* e = root.FindChild(path);
+    Button* b = e ? e->GetComponent<Button>() : nullptr;
+    if (!b) Log::Error("Gameplay: no button at {}/{}", root.name, path);
+    return b;
+}
+
+void Bind(Entity& root, std::string_view path, std::function<void()> handler) {
+    if (Button* b = ButtonAt(root, path)) b->onClick.AddListener(std::move(handler));
+}
+
+// Every panel button to its handler, as the scene editor would bind them.
+void BindButtons(Entity& root, GamePlayBtns& btns) {
+    GamePlayBtns* h = &btns;
+    Bind(root, "Hud/Pause", [h] { h->Pause(); });
+    Bind(root, "Panels/Story/OK", [h] { h->DestOk(); });
+    for (const char* panel : {"LevelComplete", "LastLevelComplete", "LevelFailed", "Pause"}) {
+        const std::string buttons = std::string("Panels/") + panel + "/Buttons/";
+        Bind(root, buttons + "Menu", [h] { h->Menu(); });
+        Bind(root, buttons + "Restart", [h] { h->Restart(); });
+    }
+    Bind(root, "Panels/LevelComplete/Buttons/Next", [h] { h->NextLevel(); });
+    for (const char* panel : {"LevelComplete", "LastLevelComplete"}) {
+        const std::string path = std::string("Panels/") + panel + "/Buttons/DoubleReward";
+        if (Button* offer = ButtonAt(root, path)) offer->onClick.AddListener([h, offer] { h->WatchAdConfirm(offer); });
+    }
+    Bind(root, "Panels/Pause/Buttons/Resume", [h] { h->Resume(); });
+    Bind(root, "Panels/WatchAd/Buttons/Watch", [h] { h->ShowRewardedAd(); });
+    Bind(root, "Panels/WatchAd/Buttons/Cancel", [h] { h->NoInternetOk(); });
+    Bind(root, "Panels/NoInternet/Buttons/OK", [h] { h->NoInternetOk(); });
+    Bind(root, "Panels/RateUs/Buttons/Rate", [h] { h->RateUs(); });
+    Bind(root, "Panels/RateUs/Buttons/Later", [h] { h->RateLater(); });
+}
+
+// Free flight's timed ad break: its countdown over the HUD (Hud/AdCountdown)
+// and the short panel before the advert (Panels/TimerAd). Neither takes taps,
+// so the flight goes on under them.
+void TimedAdBreak(Entity& root, const GameplayUi& ui) {
+    auto* breaks = root.AddComponent<TimeAdHandler>();
+    LabelDef count;
+    count.name = "AdCountdown";
+    count.spot = Spot::At({0.5f, 1}, {0, -270}, {900, 80});
+    count.size = TypeScale::prompt;
+    count.color = Palette::gold;
+    breaks->CountText = Kit::Label(ui.hud->entity(), count);
+    Entity* panel = Kit::Box(ui.panels->entity(), {"TimerAd", Spot::Centre({0, 0}, {900, 200}), {SpriteShape::RoundedRectangle, Palette::card, 24, false}});
+    LabelDef text;
+    text.text = "ADVERTISEMENT";
+    text.size = TypeScale::loading;
+    Kit::Label(*panel, text);
+    panel->SetActive(false);
+    breaks->loadingAd = panel;
 }
 
 std::string ClockText(float seconds) {
@@ -219,6 +283,15 @@ void BuildGameplay(Scene&, const GameContent& content) {
     refs->fadeImage = ui.fade;
     refs->speedText = hud.speedLabel;
     refs->Player = chosen;
+
+    auto* btns = root->AddComponent<GamePlayBtns>();
+    btns->controls = &hud.canvas->entity();
+    btns->miniMap = root->FindChild("Hud/Radar");
+    btns->fadeImage = ui.fade;
+    btns->mainCamera = camera;
+    // No opening cutscene is built: every start goes straight to the controls.
+    BindButtons(*root, *btns);
+    if (choice.mode == Mode::Free_Mode) TimedAdBreak(*root, ui);
 
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     Log::Info("Gameplay: {} level {} with plane {} built in {:.0f} ms", ModeName(choice.mode), choice.level,

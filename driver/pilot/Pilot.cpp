@@ -111,12 +111,12 @@ Goal Pilot::PickGoal() {
 
 void Pilot::Step() {
     if (!fingers_.Find()) return;
-    // The story panel first, as a player would: its OK shows after a few seconds.
-    if (Entity* ok = reader_.StoryOk(); ok && !okTapped_) {
-        if (fingers_.Tap(ok)) {
-            okTapped_ = true;
-            Say("story read, OK");
-        }
+    // The story panel first: the pilot reads it to the end and lets it close
+    // by itself, so a flight starts at the same moment whether or not OK
+    // would close it earlier, and the demo's game times stay comparable.
+    if (reader_.StoryOk() && !okTapped_) {
+        okTapped_ = true;
+        Say("reading the story to its end");
     }
 
     AirplaneControl* plane = plane_.get();

@@ -1,7 +1,6 @@
 #include "game/level/GamePlayManager.hpp"
 
 #include <string>
-#include <string_view>
 
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -13,6 +12,7 @@
 #include "game/core/BGMLoop.hpp"
 #include "game/core/Mode.hpp"
 #include "game/core/SoundController.hpp"
+#include "game/ads/MobAdsNetwork.hpp"
 #include "game/analytics/ByteBrewAnalytics.hpp"
 #include "game/core/_PlayerPrefs.hpp"
 #include "game/level/GamePlayReferences.hpp"
@@ -32,11 +32,10 @@ std::string StoredModeName() {
 
 bool On(float setting) { return setting == 2.0f; }
 
-// The ad manager is not part of the game yet: until it is, every advert step
-// below is skipped exactly as for a scene without one.
-bool AdManagerPresent() { return false; }
-void ShowInterstitial(std::string_view /*adLocation*/) {}
-void HideCustomBanner() {}
+// The advert steps are skipped in a scene that runs without the ad manager.
+bool AdManagerPresent() { return MobAdsNetwork::instance != nullptr; }
+void ShowInterstitial(const std::string& adLocation) { MobAdsNetwork::instance->ShowInterstitial(adLocation); }
+void HideCustomBanner() { MobAdsNetwork::instance->HideCustomBanner(); }
 
 void PlayThroughPause(AudioSource* source) {
     if (!source) return;

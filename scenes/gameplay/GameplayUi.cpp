@@ -14,6 +14,7 @@
 #include "game/presentation/ScreenFade.hpp"
 #include "game/presentation/TaskCaption.hpp"
 #include "game/presentation/TextMirror.hpp"
+#include "game/startup/LoadScreen.hpp"
 #include "scenes/kit/FitText.hpp"
 #include "scenes/kit/Kit.hpp"
 #include "services/RadarMap.hpp"
@@ -88,12 +89,41 @@ Text* Figure(Entity& panel, const char* name, const std::string& caption, float 
     return Kit::Label(*row, {"Value", "0", Spot::Fill(), TypeScale::figure, TextAnchor::MiddleRight, true, Palette::gold});
 }
 
-Entity* LoadScreen(Entity& parent, const char* name) {
+// A load screen: the plain panel, the one shown when an advert follows, and
+// the bar under both; its loader comes in when the screen is first shown.
+Entity* LoadScreen(Entity& parent, const char* name, const char* scene) {
     Entity* e = Kit::Box(parent, {name, Spot::Fill(), {SpriteShape::Rectangle, Palette::loadScreen, 24, true}});
-    LabelDef d;
-    d.text = "LOADING...";
-    d.size = TypeScale::loading;
-    Kit::Label(*e, d);
+    auto panel = [&](const char* panelName, const char* text) {
+        Entity* p = Kit::Group(*e, panelName);
+        LabelDef d;
+        d.text = text;
+        d.size = TypeScale::loading;
+        Kit::Label(*p, d);
+        return p;
+    };
+    Entity* loading = panel("Loading", "LOADING...");
+    Entity* loadingAd = panel("LoadingAd", "LOADING...");
+    Entity* notice = Kit::Group(*loadingAd, "Notice", Spot::Centre({0, -90}, {1000, 70}));
+    LabelDef n;
+    n.text = "An advert plays before you go on";
+    n.size = TypeScale::message;
+    n.bold = false;
+    n.color = Palette::softText;
+    Kit::Label(*notice, n);
+    loadingAd->SetActive(false);
+    Entity* track = Kit::Box(*e, {"Bar", Spot::At({0.5f, 0.5f}, {0, -200}, {1000, 40}), {SpriteShape::RoundedRectangle, Palette::no, 20, false}});
+    Entity* fill = Kit::Group(*track, "Fill", Spot::Fill({8, 8}));
+    Image* bar = Kit::Paint(*fill, {SpriteShape::RoundedRectangle, Palette::gold, 16, false});
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillOrigin = static_cast<int>(OriginHorizontal::Left);
+    bar->SetFillAmount(0);
+    auto* loader = e->AddComponent<sky::LoadScreen>();
+    loader->sceneToLoad = scene;
+    loader->showAd = true;
+    loader->loading = loading;
+    loader->loadingAd = loadingAd;
+    loader->loadingBar = bar;
     e->SetActive(false);
     return e;
 }
@@ -199,9 +229,9 @@ void BuildPanels(Entity& root, GameplayUi& ui) {
     Title(*ui.rateUs, "ENJOYING THE FLIGHT?", 130);
     ButtonRow(*ui.rateUs, -100, {{"Later", "LATER"}, {"Rate", "RATE US"}});
 
-    ui.menuLoadScreen = LoadScreen(*panels, "MenuLoadScreen");
-    ui.restartLoadScreen = LoadScreen(*panels, "RestartLoadScreen");
-    ui.nextLevelLoadScreen = LoadScreen(*panels, "NextLevelLoadScreen");
+    ui.menuLoadScreen = LoadScreen(*panels, "MenuLoadScreen", "MainMenu");
+    ui.restartLoadScreen = LoadScreen(*panels, "RestartLoadScreen", "Gameplay");
+    ui.nextLevelLoadScreen = LoadScreen(*panels, "NextLevelLoadScreen", "Gameplay");
 
     ui.fade = Kit::Group(*panels, "Fade");
     Image* black = Kit::Paint(*ui.fade, {SpriteShape::Rectangle, Palette::clear, 24, false});

@@ -20,9 +20,10 @@ class Text;
 //   Panels/LevelFailed/{Title,Message,Buttons/{Menu,Restart}}
 //   Panels/Pause/Buttons/{Resume,Restart,Menu}
 //   Panels/WatchAd/Buttons/{Watch,Cancel}  Panels/NoInternet/Buttons/OK  Panels/RateUs/Buttons/{Rate,Later}
-//   Panels/MenuLoadScreen  Panels/RestartLoadScreen  Panels/NextLevelLoadScreen  Panels/Fade
-// The panels start hidden. The buttons carry no handlers yet: the level's
-// button handlers bind to them by these paths.
+//   Panels/{MenuLoadScreen,RestartLoadScreen,NextLevelLoadScreen}/{Loading,LoadingAd/Notice,Bar/Fill}  Panels/Fade
+// The panels start hidden; a load screen loads its scene when first shown
+// (the menu's MainMenu, the others Gameplay). The level's button handlers
+// bind to the buttons by these paths.
 struct GameplayUi {
     Canvas* hud = nullptr;
     Canvas* panels = nullptr;

@@ -1,0 +1,57 @@
+#include "scenes/Startup.hpp"
+
+#include "engine/core/Entity.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/ads/MobAdsNetwork.hpp"
+#include "game/analytics/ByteBrewAnalytics.hpp"
+#include "game/startup/MenuWithoutAds.hpp"
+#include "scenes/kit/Kit.hpp"
+
+namespace sky {
+namespace {
+
+void Splash(Entity& root) {
+    Canvas* layer = Kit::Layer(&root, "Splash", 0);
+    Entity& splash = layer->entity();
+    Kit::Box(splash, {"Sky", Spot::Fill(), {SpriteShape::Rectangle, Palette::loadScreen, 0, true}});
+    TitleDef title;
+    title.name = "Title";
+    title.text = "SKYHOP";
+    title.y = 120;
+    title.size = {1400, 200};
+    title.fontSize = TypeScale::display * 2;
+    Kit::Title(splash, title);
+    Entity* tagline = Kit::Group(splash, "Tagline", Spot::Centre({0, -40}, {1400, 100}));
+    LabelDef line;
+    line.text = "Islands, runways and open sky";
+    line.size = TypeScale::prompt;
+    line.color = Palette::softText;
+    line.bold = false;
+    Kit::Label(*tagline, line);
+    Entity* loading = Kit::Group(splash, "Loading", Spot::At({0.5f, 0}, {0, 140}, {900, 90}));
+    LabelDef text;
+    text.text = "LOADING...";
+    text.size = TypeScale::button;
+    Kit::Label(*loading, text);
+}
+
+}  // namespace
+
+void BuildStartup(Scene&) {
+    // The ad manager and the analytics wrapper outlive this scene, each on a
+    // root entity of its own; a copy arriving with a later visit here
+    // removes itself and nothing else.
+    Entity::Create("MobAdsNetwork")->AddComponent<MobAdsNetwork>()->PackageName = "com.skyhop.game";
+    Entity::Create("ByteBrewAnalytics")->AddComponent<ByteBrewAnalytics>();
+    // TO JOIN HERE when they exist: the remote ad switches (ByteBrewConnection,
+    // a root entity like the two above) and the consent controller the ad
+    // manager asks first (handed to it in a field). With them the ad
+    // manager's start-up sequence leads to the main menu itself, and
+    // MenuWithoutAds below must go, or the menu loads twice.
+    Entity* root = Entity::Create("Startup");
+    root->AddComponent<MenuWithoutAds>();
+    Splash(*root);
+}
+
+}  // namespace sky
