@@ -115,7 +115,6 @@ void BannerView::Load() {
         if (!alive.lock() || destroyed_) return;
         if (fills) {
             loaded_ = true;
-            visible_ = true;
             if (onLoaded) onLoaded();
         } else if (onLoadFailed) {
             onLoadFailed(fail ? AdError{kInternal, "the request failed"} : AdError{kNoFill, "No fill."});

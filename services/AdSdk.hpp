@@ -67,6 +67,7 @@ private:
     bool destroyed_ = false;
 };
 
+// A banner strip; it appears once it has loaded and been shown.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
     BannerView(std::string unitId, BannerSize size, ScreenAnchor anchor);

@@ -104,7 +104,7 @@ TEST(AdSdk, ADestroyedAdvertTellsNothingMore) {
     EXPECT_EQ(AdSdk::Showing(), nullptr);
 }
 
-TEST(AdSdk, ABannerShowsWhenLoadedAndKeepsItsAnchor) {
+TEST(AdSdk, ABannerIsOnScreenOnceLoadedAndShownAndKeepsItsAnchor) {
     TestWorld w;
     auto view = AdSdk::CreateBanner("unit", BannerSize::MediumRectangle, ScreenAnchor::Center);
     bool loaded = false;
@@ -113,6 +113,8 @@ TEST(AdSdk, ABannerShowsWhenLoadedAndKeepsItsAnchor) {
     EXPECT_FALSE(view->onScreen());
     w.RealSeconds(AdSdk::tuning().loadSeconds + 0.05);
     EXPECT_TRUE(loaded);
+    EXPECT_FALSE(view->onScreen()) << "a loaded banner waits for its show";
+    view->Show();
     EXPECT_TRUE(view->onScreen());
     view->Hide();
     EXPECT_FALSE(view->onScreen());
