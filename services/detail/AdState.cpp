@@ -47,6 +47,7 @@ void AdState::OnAfterUpdate() {
     }
     for (auto& fn : due)
         if (fn) fn();
+    screens_.Sync(*this);
 }
 
 void AdState::CountdownEnded() {

@@ -10,6 +10,7 @@
 #include "services/AdSdk.hpp"
 #include "services/ConsentSdk.hpp"
 #include "services/SecondAdNetwork.hpp"
+#include "services/detail/AdScreens.hpp"
 
 namespace sky::detail {
 
@@ -82,6 +83,7 @@ private:
     };
     std::vector<std::function<void()>> posted_;
     std::vector<Timed> timers_;
+    AdScreens screens_;
     int fillCounts_[kAdFormats + 1] = {};
 };
 

@@ -112,3 +112,30 @@ TEST_F(AdCommandsTest, AConsentErrorStartsWithoutAdverts) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+// The screens the stand-ins draw answer taps like any other screen.
+TEST_F(AdCommandsTest, TheDrawnConsentFormAndAdvertAnswerTaps) {
+    EXPECT_EQ(Run("consent required\nwait-real 1\nexpect-text Adverts/Consent/Card/Title Your privacy\n"
+                  "click Adverts/Consent/Card/Accept\nexpect-store consent.status 3\nwait-real 2.1\n"
+                  "expect-ad-showing app-open\nexpect-text Adverts/FullScreen/Card/Countdown 5 s\n"
+                  "click Adverts/FullScreen/Card/Close\nexpect-ad-showing none\nwait-real 4\n"
+                  "expect-scene MainMenu\nexpect-active Adverts/Banners\n"),
+              Driver::kPassed)
+        << err.str();
+    // A rewarded advert shows what is left and then that the reward is earned.
+    int paid = 0;
+    Run("ads hold on");
+    MobAdsNetwork::instance->ShowRewardedAd([&] { ++paid; }, [] {}, "DoubleReward_GamePlay");
+    EXPECT_EQ(Run("frames 1\nexpect-ad-showing rewarded\nexpect-text Adverts/FullScreen/Card/Countdown 5 s\nwait-real 5.1\n"
+                  "expect-text Adverts/FullScreen/Card/Countdown Reward earned\nclick Adverts/FullScreen/Card/Close\n"
+                  "expect-ad-showing none\n"),
+              Driver::kPassed)
+        << err.str();
+    EXPECT_EQ(paid, 1);
+}
+
+}  // namespace
+}  // namespace sky
