@@ -19,8 +19,10 @@
 namespace sky::detail {
 namespace {
 
-// Above every screen of the game, the rate popup included.
+// Above every screen of the game, the rate popup included; a full-screen
+// advert covers the banners.
 constexpr int kLayerOrder = 950;
+constexpr int kBannerLayerOrder = 940;
 
 constexpr Color kAdvert{0.96f, 0.96f, 0.93f, 1};
 constexpr Color kAdvertText{0.12f, 0.12f, 0.16f, 1};
@@ -84,12 +86,12 @@ void Drop(Handle<Entity>& h) {
 
 }  // namespace
 
-Entity* AdScreens::Layer() {
-    if (Entity* e = layer_.get(); e && !e->destroyRequested()) return e;
-    sky::Canvas* c = Kit::Layer(nullptr, "Adverts", kLayerOrder);
+Entity* AdScreens::Layer(Handle<Entity>& layer, const char* name, int order) {
+    if (Entity* e = layer.get(); e && !e->destroyRequested()) return e;
+    sky::Canvas* c = Kit::Layer(nullptr, name, order);
     DontDestroyOnLoad(&c->entity());
-    layer_ = &c->entity();
-    return layer_.get();
+    layer = &c->entity();
+    return layer.get();
 }
 
 void AdScreens::Sync(AdState& s) {
@@ -132,7 +134,7 @@ void AdScreens::BuildFullScreen(const std::string& kind, bool rewarded) {
     d.cardSize = {1920, 1080};
     d.card = {SpriteShape::Rectangle, kAdvert, 0, true};
     d.hidden = false;
-    Kit::Popup p = Kit::MakePopup(*Layer(), d);
+    Kit::Popup p = Kit::MakePopup(*Layer(layer_, "Adverts", kLayerOrder), d);
     fullScreen_ = p.root;
     Entity& card = *p.card;
     Kit::Label(card, {"Title", Title(kind), Spot::Centre({0, 160}, {1500, 120}), TypeScale::title,
@@ -156,7 +158,7 @@ void AdScreens::BuildFullScreen(const std::string& kind, bool rewarded) {
 }
 
 void AdScreens::BuildBanners(AdState& s) {
-    Entity* root = Kit::Group(*Layer(), "Banners");
+    Entity* root = Kit::Group(*Layer(bannerLayer_, "AdBanners", kBannerLayerOrder), "Banners");
     banners_ = root;
     int n = 0;
     for (auto& w : s.banners) {
@@ -178,7 +180,7 @@ void AdScreens::BuildConsent() {
     d.cardSize = {1100, 560};
     d.card = {SpriteShape::RoundedRectangle, Palette::dialogCard, 36, true};
     d.hidden = false;
-    Kit::Popup p = Kit::MakePopup(*Layer(), d);
+    Kit::Popup p = Kit::MakePopup(*Layer(layer_, "Adverts", kLayerOrder), d);
     consent_ = p.root;
     Entity& card = *p.card;
     Kit::Label(card, {"Title", "Your privacy", Spot::Centre({0, 190}, {1000, 90}), TypeScale::dialogTitle,

@@ -17,7 +17,7 @@ class AdState;
 // countdown and close button, the banner strips at their anchors, and the
 // consent form. Kept in step with the networks' state once a frame. Paths:
 //   Adverts/FullScreen/Card/{Title,Kind,Countdown,Close}
-//   Adverts/Banners/<unit id>#<n>/Label
+//   AdBanners/Banners/<unit id>#<n>/Label (a layer below the adverts)
 //   Adverts/Consent/Card/{Title,Message,Accept,Decline}
 class AdScreens {
 public:
@@ -27,9 +27,10 @@ private:
     void BuildFullScreen(const std::string& kind, bool rewarded);
     void BuildBanners(AdState& state);
     void BuildConsent();
-    Entity* Layer();
+    static Entity* Layer(Handle<Entity>& layer, const char* name, int order);
 
     Handle<Entity> layer_;
+    Handle<Entity> bannerLayer_;
     Handle<Entity> fullScreen_;
     Handle<Entity> banners_;
     Handle<Entity> consent_;

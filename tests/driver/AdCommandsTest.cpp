@@ -122,7 +122,7 @@ TEST_F(AdCommandsTest, TheDrawnConsentFormAndAdvertAnswerTaps) {
                   "click Adverts/Consent/Card/Accept\nexpect-store consent.status 3\nwait-real 2.1\n"
                   "expect-ad-showing app-open\nexpect-text Adverts/FullScreen/Card/Countdown 5 s\n"
                   "click Adverts/FullScreen/Card/Close\nexpect-ad-showing none\nwait-real 4\n"
-                  "expect-scene MainMenu\nexpect-active Adverts/Banners\n"),
+                  "expect-scene MainMenu\nexpect-active AdBanners/Banners\n"),
               Driver::kPassed)
         << err.str();
     // A rewarded advert shows what is left and then that the reward is earned.
