@@ -14,8 +14,23 @@ void AdStandIns::Apply() const {
     ConsentSdk::SetRegion(consentRequired ? ConsentSdk::Region::Required : ConsentSdk::Region::NotRequired);
 }
 
-AdStandIns AdStandIns::From(const AdSettings& s) {
-    AdStandIns out;
+AdSetup AdSetup::From(const AdSettings& s) {
+    AdSetup setup;
+    setup.bannerB1 = s.bannerB1;
+    setup.bannerB2 = s.bannerB2;
+    setup.customBanner = s.customBanner;
+    setup.interstitial = s.interstitial;
+    setup.rewarded = s.rewarded;
+    setup.rewardedInterstitial = s.rewardedInterstitial;
+    setup.appOpen = s.appOpen;
+    setup.dualBanner = s.dualBanner;
+    setup.rewardedInterstitialFallback = s.rewardedInterstitialFallback;
+    setup.appOpenOnResume = s.appOpenOnResume;
+    setup.gameId = s.gameId;
+    setup.testMode = s.testMode;
+    setup.interstitialPlacement = s.interstitialPlacement;
+    setup.rewardedPlacement = s.rewardedPlacement;
+    AdStandIns& out = setup.standIns;
     out.sdk.fill[static_cast<int>(AdFormat::Banner)] = s.fillBanner;
     out.sdk.fill[static_cast<int>(AdFormat::Interstitial)] = s.fillInterstitial;
     out.sdk.fill[static_cast<int>(AdFormat::Rewarded)] = s.fillRewarded;
@@ -28,7 +43,7 @@ AdStandIns AdStandIns::From(const AdSettings& s) {
     out.secondNetworkSupported = s.secondNetworkSupported;
     out.secondNetworkFill = s.fillSecondNetwork;
     out.consentRequired = s.consent == "required";
-    return out;
+    return setup;
 }
 
 }  // namespace sky

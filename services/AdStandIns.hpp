@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "services/AdSdk.hpp"
 
 namespace sky {
@@ -15,7 +17,21 @@ struct AdStandIns {
     bool consentRequired = false;
 
     void Apply() const;
-    static AdStandIns From(const AdSettings& settings);
+};
+
+// Everything data/ads.json says, in the shape the ad manager takes it
+// (MobAdsNetwork::UseSettings), so that a builder hands it over in one line.
+struct AdSetup {
+    std::string bannerB1, bannerB2, customBanner, interstitial, rewarded, rewardedInterstitial, appOpen;
+    bool dualBanner = false;
+    bool rewardedInterstitialFallback = false;
+    bool appOpenOnResume = false;
+    std::string gameId;
+    bool testMode = false;
+    std::string interstitialPlacement, rewardedPlacement;
+    AdStandIns standIns;
+
+    static AdSetup From(const AdSettings& settings);
 };
 
 }  // namespace sky

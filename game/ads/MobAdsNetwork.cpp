@@ -541,6 +541,24 @@ void MobAdsNetwork::OnApplicationPause(bool paused) {
     if (!isAppOpenRunning) ShowAppOpenAd();
 }
 
+void MobAdsNetwork::UseSettings(const AdSetup& s) {
+    Admob_BannerB1 = s.bannerB1;
+    Admob_BannerB2 = s.bannerB2;
+    Admob_CustomBanner = s.customBanner;
+    Admob_Interstitial1 = s.interstitial;
+    Admob_Rewarded = s.rewarded;
+    Admob_RewardedInterstitial = s.rewardedInterstitial;
+    AdmobAppOpen = s.appOpen;
+    DualBannerUsed = s.dualBanner;
+    RewardedInterstitialUsed = s.rewardedInterstitialFallback;
+    AppOpenRequiredOnPauseApp = s.appOpenOnResume;
+    PeloraIdAndroid = s.gameId;
+    TestMode = s.testMode;
+    InterstitialPlacementId = s.interstitialPlacement;
+    RewardedPlacementId = s.rewardedPlacement;
+    standIns = s.standIns;
+}
+
 void MobAdsNetwork::RateUs() { Device::OpenURL("market://details?id=" + PackageName); }
 
 std::string MobAdsNetwork::DebugInfo() const {

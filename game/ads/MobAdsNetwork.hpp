@@ -80,6 +80,9 @@ public:
     void CustomBannerAdLoaded();
 
     void InitializeAds();
+    // The builder's one line: the unit ids, flags, the second network's ids
+    // and the stand-ins' behaviour from the advertising settings.
+    void UseSettings(const AdSetup& setup);
 
     // Editor-set.
     ConsentController* _consentController = nullptr;

@@ -110,11 +110,6 @@ TEST_F(AdCommandsTest, AConsentErrorStartsWithoutAdverts) {
         << err.str();
 }
 
-}  // namespace
-}  // namespace sky
-
-namespace sky {
-namespace {
 
 // The screens the stand-ins draw answer taps like any other screen.
 TEST_F(AdCommandsTest, TheDrawnConsentFormAndAdvertAnswerTaps) {

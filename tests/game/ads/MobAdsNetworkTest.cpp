@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/DataDir.hpp"
+#include "content/ads/AdSettingsLoader.hpp"
 #include "services/ConsentSdk.hpp"
 #include "tests/game/ads/AdsTestWorld.hpp"
 
@@ -267,6 +269,28 @@ TEST(MobAds, RateUsOpensTheStorePage) {
     AdsWorld w;
     w.ads->RateUs();
     EXPECT_TRUE(w.world.log().Contains("Open URL market://details?id="));
+}
+
+
+// What data/ads.json says reaches the manager and the stand-ins in one line.
+TEST(MobAds, TheShippedSettingsReachTheManagerAndTheNetworks) {
+    auto loaded = AdSettingsLoader::Parse(R"({"units": {"interstitial": "unit-i"},
+        "flags": {"rewardedInterstitialFallback": true},
+        "secondNetwork": {"gameId": "77", "testMode": false, "rewardedPlacement": "R"},
+        "standIn": {"fill": {"rewarded": 0}, "adSeconds": 2}})",
+                                          "ads.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    AdsWorld w([&](MobAdsNetwork& m) { m.UseSettings(AdSetup::From(*loaded.settings)); });
+    w.Seconds(6);
+    EXPECT_EQ(w.ads->Admob_Interstitial1, "unit-i");
+    EXPECT_TRUE(w.ads->RewardedInterstitialUsed);
+    EXPECT_EQ(SecondAdNetwork::gameId(), "77");
+    EXPECT_FALSE(SecondAdNetwork::testMode());
+    EXPECT_DOUBLE_EQ(AdSdk::tuning().adSeconds, 2);
+    EXPECT_FALSE(w.ads->isRewardedAdLoaded) << "nothing fills a rewarded load";
+    ASSERT_TRUE(w.ads->interstitial1);
+    EXPECT_EQ(w.ads->interstitial1->unitId(), "unit-i");
+    EXPECT_TRUE(AdSettingsLoader::Load(DataDir::SourceTree())) << "and the shipped file loads";
 }
 
 }  // namespace
