@@ -108,7 +108,7 @@ std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text, 
 void RegisterAdCommands() {
     Register({"ads", {Arg::Word, Arg::Text}, 2,
               "ads fill RATE | ads fail-next FORMAT | ads fail-show FORMAT | ads hold on|off | "
-              "ads second absent|unsupported|present | ads load-seconds S | ads ad-seconds S",
+              "ads second absent|unsupported|present|init-fails | ads load-seconds S | ads ad-seconds S",
               [](Context& ctx, const Args& a) {
                   const std::string& what = a[0];
                   const std::string& v = a[1];
@@ -126,6 +126,7 @@ void RegisterAdCommands() {
                   } else if (what == "second") {
                       SecondAdNetwork::SetPresent(v != "absent");
                       SecondAdNetwork::SetSupported(v != "unsupported");
+                      SecondAdNetwork::FailInitialization(v == "init-fails");
                   } else if (what == "load-seconds" && ParseNumber(v, n)) {
                       AdSdk::tuning().loadSeconds = n;
                   } else if (what == "ad-seconds" && ParseNumber(v, n)) {
@@ -145,7 +146,7 @@ void RegisterAdCommands() {
                   // The second network has no load to fail: its next show fails instead.
                   if (w == "fail-next" || w == "fail-show") return CheckFormat(a[1], false);
                   if (w == "hold") return CheckChoice(a[1], {"on", "off"});
-                  if (w == "second") return CheckChoice(a[1], {"absent", "unsupported", "present"});
+                  if (w == "second") return CheckChoice(a[1], {"absent", "unsupported", "present", "init-fails"});
                   if (w == "load-seconds" || w == "ad-seconds")
                       return ParseNumber(a[1], n) && n >= 0 ? "" : fmt::format("\"{}\" is not a number of seconds", a[1]);
                   return fmt::format("ads takes fill, fail-next, fail-show, hold, second, load-seconds or "

@@ -103,6 +103,12 @@ TEST_F(AdCommandsTest, BadLinesAreNamedBeforeTheScriptRuns) {
     EXPECT_THAT(err.str(), HasSubstr("no such event"));
 }
 
+TEST_F(AdCommandsTest, ASecondNetworkThatFailsToStartLeavesTheMainOneAlone) {
+    EXPECT_EQ(Run("ads second init-fails\nwait-real 1.5\nexpect-banner B1 shown\n"), Driver::kPassed) << err.str();
+    EXPECT_TRUE(w.world.log().Contains("PeloraAds OnInitializationFailed"));
+    EXPECT_FALSE(SecondAdNetwork::IsInitialized());
+}
+
 TEST_F(AdCommandsTest, AConsentErrorStartsWithoutAdverts) {
     EXPECT_EQ(Run("consent error\nwait-real 3.2\nexpect-scene MainMenu\nexpect-store Consent 0\n"
                   "expect-banner B1 hidden\n"),
