@@ -1,6 +1,7 @@
 #include "content/ContentLoader.hpp"
 
 #include "content/DataDir.hpp"
+#include "content/ads/AdSettingsLoader.hpp"
 #include "content/levels/LevelLoader.hpp"
 #include "content/planes/PlaneLoader.hpp"
 #include "content/rewards/RewardLoader.hpp"
@@ -50,6 +51,9 @@ ContentLoader::Result ContentLoader::Load(const DataDir& data) {
     RewardLoader::Result rewards = RewardLoader::Load(data);
     keep(rewards.error);
     content->rewards = rewards.table;
+    AdSettingsLoader::Result ads = AdSettingsLoader::Load(data);
+    keep(ads.error);
+    content->ads = ads.settings;
 
     if (result.faults.empty()) result.content = std::move(content);
     return result;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/ads/AdSettings.hpp"
 #include "content/levels/LevelPlan.hpp"
 #include "content/planes/PlaneConfig.hpp"
 #include "content/rewards/RewardTable.hpp"
@@ -21,6 +22,7 @@ struct GameContent {
     // By mode: [0] Flight_Sim, [1] Crash_Sim, [2] Free_Mode.
     std::array<std::shared_ptr<const LevelPlan>, 3> levels;
     std::shared_ptr<const RewardTable> rewards;
+    std::shared_ptr<const AdSettings> ads;
 
     // The levels of a mode as the store numbers it (1..3), or null.
     const LevelPlan* Levels(int mode) const {

@@ -27,6 +27,7 @@ Table& Ready() {
         detail::RegisterCoreCommands();
         detail::RegisterUiCommands();
         detail::RegisterMediaCommands();
+        detail::RegisterAdCommands();
     }
     return t;
 }

@@ -7,5 +7,6 @@ namespace sky::driver::detail {
 void RegisterCoreCommands();
 void RegisterUiCommands();
 void RegisterMediaCommands();
+void RegisterAdCommands();
 
 }  // namespace sky::driver::detail

@@ -16,6 +16,7 @@ enum class SystemSlot : std::size_t {
     UiEvents,       // 1: pointer events to the interface
     Physics,        // 2: the physics step and contact events
     ServiceEvents,  // 4: the outside services' callbacks, on the main thread
+    AdEvents,       // 4: the advertising networks' and consent callbacks, on the main thread
     Animation,      // 4: animators
     Tweens,         // 4: tween sequences
     RenderList,     // 5: what the renderer will draw

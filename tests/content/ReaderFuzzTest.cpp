@@ -20,6 +20,7 @@
 #include "content/FieldReader.hpp"
 #include "content/levels/LevelLoader.hpp"
 #include "content/planes/PlaneLoader.hpp"
+#include "content/ads/AdSettingsLoader.hpp"
 #include "content/rewards/RewardLoader.hpp"
 #include "content/world/WorldGenerator.hpp"
 #include "content/world/WorldLoader.hpp"
@@ -73,6 +74,8 @@ std::vector<Kind> Kinds() {
     }
     kinds.push_back({"data/rewards.json", ReadFile(data.File("rewards.json")),
                      [](const std::string& text) { return RewardLoader::Parse(text, "data/rewards.json").error; }});
+    kinds.push_back({"data/ads.json", ReadFile(data.File("ads.json")),
+                     [](const std::string& text) { return AdSettingsLoader::Parse(text, "data/ads.json").error; }});
     kinds.push_back({"remote-config.json", R"({"interstitialDisplay": "false", "bannerDisplay": "true", "openAppDisplay": "1"})",
                      [](const std::string& text) {
                          std::map<std::string, std::string> values;

@@ -14,8 +14,8 @@ namespace {
 
 std::vector<std::string> gCalls;
 
-constexpr const char* kSlotNames[] = {"Audio",      "UiEvents",   "Physics",    "ServiceEvents",
-                                      "Animation",  "Tweens",     "RenderList", "Renderer"};
+constexpr const char* kSlotNames[] = {"Audio",     "UiEvents", "Physics",    "ServiceEvents", "AdEvents",
+                                      "Animation", "Tweens",   "RenderList", "Renderer"};
 static_assert(std::size(kSlotNames) == kSystemSlots, "a name for every slot");
 
 // Stands in for the real system of slot S and records each hook it gets as "<slot>.<hook>".
@@ -41,6 +41,7 @@ using AudioProbe = Probe<SystemSlot::Audio>;
 using UiProbe = Probe<SystemSlot::UiEvents>;
 using PhysicsProbe = Probe<SystemSlot::Physics>;
 using ServiceProbe = Probe<SystemSlot::ServiceEvents>;
+using AdProbe = Probe<SystemSlot::AdEvents>;
 using AnimationProbe = Probe<SystemSlot::Animation>;
 using TweenProbe = Probe<SystemSlot::Tweens>;
 using ListProbe = Probe<SystemSlot::RenderList>;
@@ -73,6 +74,7 @@ void CreateInOrder(Engine& engine, const std::vector<SystemSlot>& order) {
             case SystemSlot::UiEvents: engine.System<UiProbe>(); break;
             case SystemSlot::Physics: engine.System<PhysicsProbe>(); break;
             case SystemSlot::ServiceEvents: engine.System<ServiceProbe>(); break;
+            case SystemSlot::AdEvents: engine.System<AdProbe>(); break;
             case SystemSlot::Animation: engine.System<AnimationProbe>(); break;
             case SystemSlot::Tweens: engine.System<TweenProbe>(); break;
             case SystemSlot::RenderList: engine.System<ListProbe>(); break;
@@ -88,9 +90,12 @@ void CreateInOrder(Engine& engine, const std::vector<SystemSlot>& order) {
 TEST(FrameOrder, SystemsRunInTheDeclaredOrderWhateverOrderTheyWereCreatedIn) {
     using S = SystemSlot;
     const std::vector<std::vector<S>> creationOrders = {
-        {S::Renderer, S::RenderList, S::Tweens, S::Animation, S::ServiceEvents, S::Physics, S::UiEvents, S::Audio},
-        {S::Renderer, S::Audio, S::ServiceEvents, S::RenderList, S::Physics, S::UiEvents, S::Animation, S::Tweens},
-        {S::Tweens, S::UiEvents, S::Animation, S::Audio, S::RenderList, S::ServiceEvents, S::Renderer, S::Physics},
+        {S::Renderer, S::RenderList, S::Tweens, S::Animation, S::AdEvents, S::ServiceEvents, S::Physics, S::UiEvents,
+         S::Audio},
+        {S::Renderer, S::Audio, S::ServiceEvents, S::RenderList, S::Physics, S::AdEvents, S::UiEvents, S::Animation,
+         S::Tweens},
+        {S::AdEvents, S::Tweens, S::UiEvents, S::Animation, S::Audio, S::RenderList, S::ServiceEvents, S::Renderer,
+         S::Physics},
     };
     std::vector<std::string> expected;
     auto add = [&](std::vector<std::string> more) { expected.insert(expected.end(), more.begin(), more.end()); };
