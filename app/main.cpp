@@ -18,6 +18,7 @@
 #include "engine/store/DataPaths.hpp"
 #include "platform/headless/HeadlessLoop.hpp"
 #include "scenes/BuildList.hpp"
+#include "services/AdSdk.hpp"
 #if SKYHOP_HAS_WINDOW
 #include "platform/window/ConfigPaths.hpp"
 #include "platform/window/WindowLoop.hpp"
@@ -65,6 +66,9 @@ int RunWindow(const WindowRun& run) {
         std::cerr << "skyhop: start scene \"" << run.startScene << "\" is not in the build list\n";
         return kUsageError;
     }
+    // A player in the window closes a test advert with its button, as on a
+    // phone; the watched demo's pilot does not, so there they close themselves.
+    sky::AdSdk::SetHoldOpen(!run.demo);
     int status = 0;
     if (run.demo) {
         sky::driver::Demo::Options demoRun = run.demoRun;

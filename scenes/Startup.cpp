@@ -3,10 +3,13 @@
 #include "engine/core/Entity.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
+#include "content/GameContent.hpp"
+#include "game/ads/ByteBrewConnection.hpp"
+#include "game/ads/ConsentController.hpp"
 #include "game/ads/MobAdsNetwork.hpp"
 #include "game/analytics/ByteBrewAnalytics.hpp"
-#include "game/startup/MenuWithoutAds.hpp"
 #include "scenes/kit/Kit.hpp"
+#include "services/AdStandIns.hpp"
 
 namespace sky {
 namespace {
@@ -38,19 +41,18 @@ void Splash(Entity& root) {
 
 }  // namespace
 
-void BuildStartup(Scene&) {
-    // The ad manager and the analytics wrapper outlive this scene, each on a
-    // root entity of its own; a copy arriving with a later visit here
-    // removes itself and nothing else.
-    Entity::Create("MobAdsNetwork")->AddComponent<MobAdsNetwork>()->PackageName = "com.skyhop.game";
-    Entity::Create("ByteBrewAnalytics")->AddComponent<ByteBrewAnalytics>();
-    // TO JOIN HERE when they exist: the remote ad switches (ByteBrewConnection,
-    // a root entity like the two above) and the consent controller the ad
-    // manager asks first (handed to it in a field). With them the ad
-    // manager's start-up sequence leads to the main menu itself, and
-    // MenuWithoutAds below must go, or the menu loads twice.
+void BuildStartup(Scene&, const GameContent& content) {
+    // The ad manager, the remote switches and the analytics wrapper outlive
+    // this scene, each on a root entity of its own; a copy arriving with a
+    // later visit here removes itself and nothing else. The ad manager's
+    // start-up sequence (consent first) is what leads on to the main menu.
     Entity* root = Entity::Create("Startup");
-    root->AddComponent<MenuWithoutAds>();
+    auto* ads = Entity::Create("MobAdsNetwork")->AddComponent<MobAdsNetwork>();
+    ads->PackageName = "com.skyhop.game";
+    ads->_consentController = root->AddComponent<ConsentController>();
+    if (content.ads) ads->UseSettings(AdSetup::From(*content.ads));
+    Entity::Create("ByteBrewConnection")->AddComponent<ByteBrewConnection>();
+    Entity::Create("ByteBrewAnalytics")->AddComponent<ByteBrewAnalytics>();
     Splash(*root);
 }
 

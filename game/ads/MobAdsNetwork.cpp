@@ -133,16 +133,23 @@ Routine MobAdsNetwork::InitializeWithTimeDelay() {
     InitializeAds();
 }
 
+// The way on from the start-up scene, and from nowhere else: a run that has
+// already left it (a script or the demo opening a level directly) is not
+// pulled back to the menu when the wait ends.
+void MobAdsNetwork::LeaveStartup() {
+    if (SceneManager::GetActiveScene().buildIndex == kStartupIndex) SceneManager::LoadScene(kMainMenuIndex);
+}
+
 Routine MobAdsNetwork::LoadMainMenu() {
     co_await Wait::Realtime(kAppOpenAfter);
     ShowAppOpenAd();
     co_await Wait::Realtime(kMenuAfterAppOpen);
-    SceneManager::LoadScene(kMainMenuIndex);
+    LeaveStartup();
 }
 
 Routine MobAdsNetwork::LoadSceneWithoutAds() {
     co_await Wait::Realtime(kMenuWithoutAds);
-    SceneManager::LoadScene(kMainMenuIndex);
+    LeaveStartup();
 }
 
 void MobAdsNetwork::InitComplete() {

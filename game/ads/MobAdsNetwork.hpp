@@ -132,6 +132,7 @@ public:
     static constexpr double kAppOpenAfter = 2;       // real seconds from the first InitializeAds
     static constexpr double kMenuAfterAppOpen = 3;   // then to the main menu
     static constexpr double kMenuWithoutAds = 3;     // real seconds when consent allows no adverts
+    static constexpr int kStartupIndex = 0;
     static constexpr int kMainMenuIndex = 1;
 
     // The second network's listener.
@@ -156,6 +157,7 @@ private:
     void ConsentGathered(std::optional<std::string> error);
     void InitComplete();
     Routine InitializeWithTimeDelay();
+    void LeaveStartup();
     Routine LoadMainMenu();
     Routine LoadSceneWithoutAds();
     void Request(std::shared_ptr<BannerView>& view, const std::string& unit, BannerSize size, BannerPosition at,
