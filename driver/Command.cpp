@@ -28,6 +28,7 @@ Table& Ready() {
         detail::RegisterUiCommands();
         detail::RegisterMediaCommands();
         detail::RegisterAdCommands();
+        detail::RegisterFlightCommands();
     }
     return t;
 }

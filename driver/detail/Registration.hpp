@@ -8,5 +8,6 @@ void RegisterCoreCommands();
 void RegisterUiCommands();
 void RegisterMediaCommands();
 void RegisterAdCommands();
+void RegisterFlightCommands();
 
 }  // namespace sky::driver::detail

@@ -187,6 +187,9 @@ void Pilot::Step() {
         } else {
             OnGround(*plane, s);
         }
+    } else if (crashOnPurpose) {
+        wasFlying_ = true;
+        fingers_.SetStick({0, 1});
     } else {
         wasFlying_ = true;
         InFlight(*plane, s, goal);

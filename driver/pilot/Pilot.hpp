@@ -30,8 +30,13 @@ public:
     std::ostream* log = nullptr;
     // A line with the flight's numbers every this many game seconds (0: none).
     float traceEvery = 0;
+    // A pilot told to fail: off the ground, the stick goes fully forward
+    // and stays there until the plane hits the ground or the sea.
+    bool crashOnPurpose = false;
 
     void Step();
+    // Every finger off the controls, for a player who takes over the screen.
+    void Release() { fingers_.LiftAll(); }
 
     Phase phase() const { return phase_; }
     static const char* PhaseName(Phase p);

@@ -85,7 +85,7 @@ TEST_F(DriverTest, MalformedLines_StopBeforeAnythingRuns) {
         const char* error;
     };
     const Case cases[] = {
-        {"fly 3", "unknown command \"fly\""},
+        {"hover 3", "unknown command \"hover\""},
         {"frames", "missing argument 1; usage: frames N"},
         {"frames 1 2", "too many arguments"},
         {"frames ten", "argument 1 must be a whole number, got \"ten\""},
