@@ -178,7 +178,10 @@ void AdScreens::BuildConsent() {
     d.name = "Consent";
     d.dim = Palette::dialogDim;
     d.cardSize = {1100, 560};
-    d.card = {SpriteShape::RoundedRectangle, Palette::dialogCard, 36, true};
+    // Opaque: the splash's title behind it would read through the card.
+    Color opaque = Palette::dialogCard;
+    opaque.a = 1;
+    d.card = {SpriteShape::RoundedRectangle, opaque, 36, true};
     d.hidden = false;
     Kit::Popup p = Kit::MakePopup(*Layer(layer_, "Adverts", kLayerOrder), d);
     consent_ = p.root;
