@@ -47,9 +47,12 @@ void BuildStartup(Scene&, const GameContent& content) {
     // later visit here removes itself and nothing else. The ad manager's
     // start-up sequence (consent first) is what leads on to the main menu.
     Entity* root = Entity::Create("Startup");
-    auto* ads = Entity::Create("MobAdsNetwork")->AddComponent<MobAdsNetwork>();
+    Entity* manager = Entity::Create("MobAdsNetwork");
+    auto* ads = manager->AddComponent<MobAdsNetwork>();
     ads->PackageName = "com.skyhop.game";
-    ads->_consentController = root->AddComponent<ConsentController>();
+    // Beside the manager, kept with it: a consent answer can come after the
+    // menu has loaded, and the manager asks its controller again then.
+    ads->_consentController = manager->AddComponent<ConsentController>();
     if (content.ads) ads->UseSettings(AdSetup::From(*content.ads));
     Entity::Create("ByteBrewConnection")->AddComponent<ByteBrewConnection>();
     Entity::Create("ByteBrewAnalytics")->AddComponent<ByteBrewAnalytics>();

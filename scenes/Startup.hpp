@@ -10,8 +10,9 @@ struct GameContent;
 // remote ad switches and the analytics wrapper keep themselves across scene
 // loads). The ad manager's start-up sequence leads to the main menu at build
 // index 1. Entity paths:
-//   MobAdsNetwork, ByteBrewConnection, ByteBrewAnalytics   roots of their own, kept across loads
-//   Startup                                   ConsentController
+//   MobAdsNetwork (with its ConsentController), ByteBrewConnection,
+//   ByteBrewAnalytics                         roots of their own, kept across loads
+//   Startup                                   the scene's own root
 //   Startup/Splash/{Sky,Title,Tagline,Loading}   the splash screen
 void BuildStartup(Scene& scene, const GameContent& content);
 

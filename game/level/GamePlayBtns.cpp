@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Entity.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
@@ -197,8 +198,17 @@ void GamePlayBtns::ShowRewardedAd() {
         if (GamePlayReferences* refs = Refs()) SetShown(refs->noInternet, true);
         return;
     }
-    MobAdsNetwork::Instance()->ShowRewardedAd([this] { VideoRewardGiven(); }, [this] { RewardVideoFailed(); },
-                                              "DoubleReward_GamePlay");
+    // The ad manager keeps its callbacks past this scene; a reward that comes
+    // late finds the buttons gone and does nothing.
+    Handle<GamePlayBtns> self(this);
+    MobAdsNetwork::Instance()->ShowRewardedAd(
+        [self] {
+            if (self) self->VideoRewardGiven();
+        },
+        [self] {
+            if (self) self->RewardVideoFailed();
+        },
+        "DoubleReward_GamePlay");
 }
 
 void GamePlayBtns::VideoRewardGiven() { StartCoroutine(RewardRoutine()); }
