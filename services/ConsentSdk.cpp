@@ -21,6 +21,17 @@ AdState* State() {
     return s;
 }
 
+bool FormAvailable(const AdState& s) { return s.region == ConsentSdk::Region::Required || s.formOffered; }
+
+// Loading as it happens at the frame the load is delivered: the form error
+// and the region as they are then.
+std::shared_ptr<ConsentSdk::Form> LoadNow(AdState& s, std::optional<std::string>& error) {
+    if (s.formError) error = s.formError;
+    else if (!FormAvailable(s)) error = "No consent form is available for this region";
+    if (error) return nullptr;
+    return std::make_shared<ConsentSdk::Form>(++s.formSerial);
+}
+
 }  // namespace
 
 void ConsentSdk::Update(const Request& /*request*/, Done done) {
@@ -45,9 +56,22 @@ int ConsentSdk::status() {
 
 bool ConsentSdk::IsFormAvailable() {
     AdState* s = AdState::Current();
-    return s && s->region == Region::Required;
+    return s && FormAvailable(*s);
 }
 
+void ConsentSdk::LoadForm(FormLoaded done) {
+    AdState* s = State();
+    if (!s) return;
+    s->Post([s, done = std::move(done)] {
+        std::optional<std::string> error;
+        std::shared_ptr<Form> form = LoadNow(*s, error);
+        if (done) done(std::move(form), std::move(error));
+    });
+}
+
+// The form error wins over the status, and a form that is not required is
+// never loaded; the dialog opens in the same frame as the load, so the whole
+// call takes one frame.
 void ConsentSdk::LoadAndShowFormIfRequired(Done done) {
     AdState* s = State();
     if (!s) return;
@@ -60,9 +84,31 @@ void ConsentSdk::LoadAndShowFormIfRequired(Done done) {
             if (done) done(std::nullopt);
             return;
         }
-        s->formOpen = true;
-        s->formDone = std::move(done);
+        std::optional<std::string> error;
+        std::shared_ptr<Form> form = LoadNow(*s, error);
+        if (!form) {
+            if (done) done(error);
+            return;
+        }
+        form->Show(std::move(done));
     });
+}
+
+void ConsentSdk::Form::Show(Done dismissed) {
+    AdState* s = State();
+    if (!s) return;
+    std::optional<std::string> error;
+    if (shown_) error = "This consent form was shown already; load a new one";
+    else if (s->formOpen) error = "Another consent form is showing";
+    if (error) {
+        s->Post([error, dismissed = std::move(dismissed)] {
+            if (dismissed) dismissed(error);
+        });
+        return;
+    }
+    shown_ = true;
+    s->formOpen = true;
+    s->formDone = std::move(dismissed);
 }
 
 void ConsentSdk::SetRegion(Region region) {
@@ -73,6 +119,9 @@ void ConsentSdk::SetUpdateError(std::optional<std::string> message) {
 }
 void ConsentSdk::SetFormError(std::optional<std::string> message) {
     if (AdState* s = State()) s->formError = std::move(message);
+}
+void ConsentSdk::SetFormOfferedWithoutConsent(bool offered) {
+    if (AdState* s = State()) s->formOffered = offered;
 }
 
 bool ConsentSdk::formShowing() {

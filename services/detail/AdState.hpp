@@ -70,7 +70,9 @@ public:
     ConsentSdk::Region region = ConsentSdk::Region::NotRequired;
     std::optional<std::string> updateError;
     std::optional<std::string> formError;
+    bool formOffered = false;  // a form even where none is required
     bool formOpen = false;
+    int formSerial = 0;
     ConsentSdk::Done formDone;
     int statusInMemory = ConsentSdk::Unknown;
     int Status() const;
