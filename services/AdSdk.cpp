@@ -13,15 +13,7 @@ namespace {
 
 using detail::AdState;
 
-AdState* State() {
-    AdState* s = AdState::Current();
-    if (!s) {
-        static bool warned = false;
-        if (!warned) Log::Warning("advertising network: no engine is running; the call is ignored");
-        warned = true;
-    }
-    return s;
-}
+AdState* State() { return AdState::For("advertising network"); }
 
 int Slot(AdFormat f) { return static_cast<int>(f); }
 

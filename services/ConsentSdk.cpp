@@ -11,15 +11,7 @@ namespace {
 
 using detail::AdState;
 
-AdState* State() {
-    AdState* s = AdState::Current();
-    if (!s) {
-        static bool warned = false;
-        if (!warned) Log::Warning("consent service: no engine is running; the call is ignored");
-        warned = true;
-    }
-    return s;
-}
+AdState* State() { return AdState::For("consent service"); }
 
 bool FormAvailable(const AdState& s) { return s.region == ConsentSdk::Region::Required || s.formOffered; }
 

@@ -11,15 +11,7 @@ namespace {
 
 using detail::AdState;
 
-AdState* State() {
-    AdState* s = AdState::Current();
-    if (!s) {
-        static bool warned = false;
-        if (!warned) Log::Warning("second advertising network: no engine is running; the call is ignored");
-        warned = true;
-    }
-    return s;
-}
+AdState* State() { return AdState::For("second advertising network"); }
 
 // Delivers to `l` at the next frame, if it is still listening then.
 void Tell(AdState* s, SecondAdNetwork::Listener* l, std::function<void(SecondAdNetwork::Listener&)> fn) {

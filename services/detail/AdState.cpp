@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/store/SettingsStore.hpp"
 
@@ -11,6 +12,14 @@ namespace sky::detail {
 AdState* AdState::Current() {
     Engine* engine = Engine::TryCurrent();
     return engine ? &engine->System<AdState>() : nullptr;
+}
+
+AdState* AdState::For(const char* service) {
+    AdState* s = Current();
+    static std::set<std::string> warned;
+    if (!s && warned.insert(service).second)
+        Log::Warning("{}: no engine is running; the call is ignored", service);
+    return s;
 }
 
 void AdState::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }

@@ -21,6 +21,9 @@ class AdState final : public EngineSystem {
 public:
     static constexpr SystemSlot kSlot = SystemSlot::AdEvents;
     static AdState* Current();
+    // The same for a call from one of the stand-ins, named in the one warning
+    // it logs when no engine runs (the call is then ignored).
+    static AdState* For(const char* service);
 
     // Runs `fn` at the next frame, or once `seconds` of real time have passed.
     void Post(std::function<void()> fn);
