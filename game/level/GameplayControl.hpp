@@ -25,6 +25,9 @@ public:
     static inline const ClassState classState{"GameplayControl", rings, airportID, stopTimer, stopLevelSounds,
                                               resumeLevelSounds};
 
+    bool levelClear = false;  // outcome latches; each blocks the other
+    bool gameOver = false;
+
     std::string TypeName() const override { return "GameplayControl"; }
 };
 
