@@ -12,9 +12,17 @@
 #include "game/ads/ByteBrewConnection.hpp"
 #include "game/ads/ConsentController.hpp"
 #include "game/analytics/ByteBrewAnalytics.hpp"
+#include "services/AnalyticsService.hpp"
 
 namespace sky {
 namespace {
+
+// The closing adverts are reported to the analytics service itself, not
+// through the analytics wrapper, whose log lines belong to its own callers.
+using AdKind = AnalyticsService::AdKind;
+
+// Set while Instance() makes a manager of its own.
+bool creatingOnDemand = false;
 
 ByteBrewConnection* Switches() { return ByteBrewConnection::instance; }
 
@@ -51,8 +59,12 @@ MobAdsNetwork* MobAdsNetwork::Instance() {
             instance = found;
             return instance;
         }
+    // A manager made here comes with no settings of its own: it leaves the
+    // networks as the start-up or a script set them.
+    creatingOnDemand = true;
     Entity* e = Entity::Create("MobAdsNetwork");
     MobAdsNetwork* made = e->AddComponent<MobAdsNetwork>();
+    creatingOnDemand = false;
     if (!instance) instance = made;
     return instance;
 }
@@ -64,7 +76,7 @@ void MobAdsNetwork::Awake() {
         return;
     }
     instance = this;
-    standIns.Apply();
+    if (!creatingOnDemand) standIns.Apply();
 }
 
 void MobAdsNetwork::OnDestroy() {
@@ -157,7 +169,6 @@ void MobAdsNetwork::InitComplete() {
     AdSdk::RunOnMainThread([this, alive = alive_] {
         if (!*alive) return;
         initialized = true;
-        Log::Info("Advertising network initialised.");
         RequestBannerB1();
         if (DualBannerUsed) RequestBannerB2();
         RequestCustomBanner();
@@ -284,7 +295,7 @@ void MobAdsNetwork::RequestInterstitial1() {
                         RequestInterstitial1();
                         isAdRunning = false;
                         isAdClosed = true;
-                        ByteBrewAnalytics::Instance()->AdmobIntersititalShown(interstitialAdLocation);
+                        AnalyticsService::SendAd(AdKind::Interstitial, interstitialAdLocation, "0", "Admob");
                     };
                 });
 }
@@ -339,7 +350,7 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
                         Log::Info("Rewarded ad full screen content closed.");
                         isAdRunning = false;
                         isAdClosed = true;
-                        ByteBrewAnalytics::Instance()->AdmobRewardedShown(rewardedAdLocation, "Rewarded");
+                        AnalyticsService::SendAd(AdKind::Reward, rewardedAdLocation, "Rewarded", "Admob");
                     };
                 });
 }
@@ -406,7 +417,8 @@ void MobAdsNetwork::CreateAndLoadRewardedInterstitialAd() {
                         Log::Info("Rewarded interstitial ad full screen content closed.");
                         isAdRunning = false;
                         isAdClosed = true;
-                        ByteBrewAnalytics::Instance()->AdmobRewardedShown(rewardedAdLocation, "RewardedInterstitial");
+                        AnalyticsService::SendAd(AdKind::Reward, rewardedAdLocation, "RewardedInterstitial",
+                                                 "Admob");
                     };
                 });
 }
@@ -475,11 +487,11 @@ void MobAdsNetwork::OnShowClick(const std::string&) { Log::Info("PeloraAds OnPel
 void MobAdsNetwork::OnShowComplete(const std::string& placement, SecondAdNetwork::Completion) {
     if (placement == InterstitialPlacementId) {
         LoadPeloraInterstitial();
-        ByteBrewAnalytics::Instance()->PeloraIntersititalShown(interstitialAdLocation);
+        AnalyticsService::SendAd(AdKind::Interstitial, interstitialAdLocation, "0", "Pelora");
     } else if (placement == RewardedPlacementId) {
         if (successAction) successAction();
         LoadPeloraRewarded();
-        ByteBrewAnalytics::Instance()->PeloraRewardedShown(rewardedAdLocation);
+        AnalyticsService::SendAd(AdKind::Reward, rewardedAdLocation, "0", "Pelora");
     }
     isAdRunning = false;
     isAdClosed = true;
