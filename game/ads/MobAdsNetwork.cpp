@@ -21,9 +21,6 @@ namespace {
 // through the analytics wrapper, whose log lines belong to its own callers.
 using AdKind = AnalyticsService::AdKind;
 
-// Set while Instance() makes a manager of its own.
-bool creatingOnDemand = false;
-
 ByteBrewConnection* Switches() { return ByteBrewConnection::instance; }
 
 BannerSize SizeOf(AdSizes s) { return s == AdSizes::SmartBanner ? BannerSize::Smart : BannerSize::Standard; }
@@ -60,11 +57,13 @@ MobAdsNetwork* MobAdsNetwork::Instance() {
             return instance;
         }
     // A manager made here comes with no settings of its own: it leaves the
-    // networks as the start-up or a script set them.
-    creatingOnDemand = true;
+    // networks as the start-up or a script set them. Made on an inactive
+    // entity so that it knows this before it wakes.
     Entity* e = Entity::Create("MobAdsNetwork");
+    e->SetActive(false);
     MobAdsNetwork* made = e->AddComponent<MobAdsNetwork>();
-    creatingOnDemand = false;
+    made->madeOnDemand_ = true;
+    e->SetActive(true);
     if (!instance) instance = made;
     return instance;
 }
@@ -76,7 +75,7 @@ void MobAdsNetwork::Awake() {
         return;
     }
     instance = this;
-    if (!creatingOnDemand) standIns.Apply();
+    if (!madeOnDemand_) standIns.Apply();
 }
 
 void MobAdsNetwork::OnDestroy() {
