@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Entity.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/device/Device.hpp"
 #include "services/AnalyticsService.hpp"
 
@@ -29,10 +28,9 @@ void ByteBrewConnection::Start() {
 Routine ByteBrewConnection::EstablishRemoteConnection() {
     for (;;) {
         co_await Wait::Seconds(kFirstTry);
-        // The service keeps every callback it is given; one is enough to hear
-        // each configuration it fetches.
-        if (AnalyticsService::IsInitialized() && !listening_) {
-            listening_ = true;
+        // Each try registers again while the service is up and no values have
+        // come; a callback that finds this component gone does nothing.
+        if (AnalyticsService::IsInitialized()) {
             ByteBrewConnection* self = this;
             Entity* owner = &entity();
             AnalyticsService::OnConfigUpdated([self, owner] {
@@ -51,14 +49,13 @@ void ByteBrewConnection::RemoteConfigUpdated() {
     CustomBannerHandler = AnalyticsService::ConfigValue("customBannerDisplay", "true");
     InterstitialHandler = AnalyticsService::ConfigValue("interstitialDisplay", "true");
     OpenAppHandler = AnalyticsService::ConfigValue("openAppDisplay", "true");
-    Log::Info("ByteBrew remote configuration: banner {}, bannerB2 {}, custom banner {}, interstitial {}, app open {}",
-              BannerHandler, BannerHandlerB2, CustomBannerHandler, InterstitialHandler, OpenAppHandler);
     StopAllCoroutines();
 }
 
+// Asked every frame until it is up; a call while it is still initialising
+// changes nothing in the service.
 void ByteBrewConnection::Update() {
-    if (!AnalyticsService::IsInitialized() && !AnalyticsService::IsInitializing() &&
-        Device::internetReachability() != NetworkReachability::NotReachable)
+    if (!AnalyticsService::IsInitialized() && Device::internetReachability() != NetworkReachability::NotReachable)
         AnalyticsService::Initialize();
 }
 

@@ -43,7 +43,6 @@ public:
 private:
     Routine EstablishRemoteConnection();
     void RemoteConfigUpdated();
-    bool listening_ = false;
 };
 
 }  // namespace sky

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/Log.hpp"
 #include "services/ConsentSdk.hpp"
 
 namespace sky {
@@ -21,7 +20,6 @@ void ConsentController::GatherConsent(Done done) {
     ConsentSdk::Request request;
     request.underAgeOfConsent = false;
     request.debugGeographyEea = true;
-    Log::Info("Checking consent information.");
     ConsentSdk::Update(request, [done = std::move(done)](std::optional<std::string> error) mutable {
         if (error) {
             if (done) done(error);

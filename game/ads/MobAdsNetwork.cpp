@@ -12,9 +12,14 @@
 #include "game/ads/ByteBrewConnection.hpp"
 #include "game/ads/ConsentController.hpp"
 #include "game/analytics/ByteBrewAnalytics.hpp"
+#include "services/AnalyticsService.hpp"
 
 namespace sky {
 namespace {
+
+// The closing adverts are reported to the analytics service itself, not
+// through the analytics wrapper, whose log lines belong to its own callers.
+using AdKind = AnalyticsService::AdKind;
 
 ByteBrewConnection* Switches() { return ByteBrewConnection::instance; }
 
@@ -51,8 +56,14 @@ MobAdsNetwork* MobAdsNetwork::Instance() {
             instance = found;
             return instance;
         }
+    // A manager made here comes with no settings of its own: it leaves the
+    // networks as the start-up or a script set them. Made on an inactive
+    // entity so that it knows this before it wakes.
     Entity* e = Entity::Create("MobAdsNetwork");
+    e->SetActive(false);
     MobAdsNetwork* made = e->AddComponent<MobAdsNetwork>();
+    made->madeOnDemand_ = true;
+    e->SetActive(true);
     if (!instance) instance = made;
     return instance;
 }
@@ -64,7 +75,7 @@ void MobAdsNetwork::Awake() {
         return;
     }
     instance = this;
-    standIns.Apply();
+    if (!madeOnDemand_) standIns.Apply();
 }
 
 void MobAdsNetwork::OnDestroy() {
@@ -157,7 +168,6 @@ void MobAdsNetwork::InitComplete() {
     AdSdk::RunOnMainThread([this, alive = alive_] {
         if (!*alive) return;
         initialized = true;
-        Log::Info("Advertising network initialised.");
         RequestBannerB1();
         if (DualBannerUsed) RequestBannerB2();
         RequestCustomBanner();
@@ -284,7 +294,7 @@ void MobAdsNetwork::RequestInterstitial1() {
                         RequestInterstitial1();
                         isAdRunning = false;
                         isAdClosed = true;
-                        ByteBrewAnalytics::Instance()->AdmobIntersititalShown(interstitialAdLocation);
+                        AnalyticsService::SendAd(AdKind::Interstitial, interstitialAdLocation, "0", "Admob");
                     };
                 });
 }
@@ -339,7 +349,7 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
                         Log::Info("Rewarded ad full screen content closed.");
                         isAdRunning = false;
                         isAdClosed = true;
-                        ByteBrewAnalytics::Instance()->AdmobRewardedShown(rewardedAdLocation, "Rewarded");
+                        AnalyticsService::SendAd(AdKind::Reward, rewardedAdLocation, "Rewarded", "Admob");
                     };
                 });
 }
@@ -406,7 +416,8 @@ void MobAdsNetwork::CreateAndLoadRewardedInterstitialAd() {
                         Log::Info("Rewarded interstitial ad full screen content closed.");
                         isAdRunning = false;
                         isAdClosed = true;
-                        ByteBrewAnalytics::Instance()->AdmobRewardedShown(rewardedAdLocation, "RewardedInterstitial");
+                        AnalyticsService::SendAd(AdKind::Reward, rewardedAdLocation, "RewardedInterstitial",
+                                                 "Admob");
                     };
                 });
 }
@@ -475,11 +486,11 @@ void MobAdsNetwork::OnShowClick(const std::string&) { Log::Info("PeloraAds OnPel
 void MobAdsNetwork::OnShowComplete(const std::string& placement, SecondAdNetwork::Completion) {
     if (placement == InterstitialPlacementId) {
         LoadPeloraInterstitial();
-        ByteBrewAnalytics::Instance()->PeloraIntersititalShown(interstitialAdLocation);
+        AnalyticsService::SendAd(AdKind::Interstitial, interstitialAdLocation, "0", "Pelora");
     } else if (placement == RewardedPlacementId) {
         if (successAction) successAction();
         LoadPeloraRewarded();
-        ByteBrewAnalytics::Instance()->PeloraRewardedShown(rewardedAdLocation);
+        AnalyticsService::SendAd(AdKind::Reward, rewardedAdLocation, "0", "Pelora");
     }
     isAdRunning = false;
     isAdClosed = true;

@@ -162,7 +162,8 @@ private:
     Routine LoadSceneWithoutAds();
     void Request(std::shared_ptr<BannerView>& view, const std::string& unit, BannerSize size, BannerPosition at,
                  void (MobAdsNetwork::*loaded)());
-    void SecondNetworkReward();
+    // Made by Instance(): the stand-ins' behaviour is not this manager's to set.
+    bool madeOnDemand_ = false;
     // Callbacks outliving the manager find this false.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

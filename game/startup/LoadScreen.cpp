@@ -19,7 +19,9 @@ void SetShown(Entity* e, bool shown) {
 
 std::string LoadScreen::GetLocation() const {
     const std::string active = SceneManager::GetActiveScene().name;
-    if (sceneToLoad == active) return "Restarted";
+    // Every level of a mode plays in one scene, so NEXT loads the scene it
+    // leaves just as RETRY does; only RETRY is reported as a restart.
+    if (sceneToLoad == active && !leadsToNextLevel) return "Restarted";
     return "_From_" + active + "_To_" + sceneToLoad;
 }
 

@@ -23,6 +23,9 @@ public:
     Entity* loading = nullptr;   // editor-set: the plain panel
     Entity* loadingAd = nullptr; // editor-set: the panel used when an advert follows
     Image* loadingBar = nullptr; // editor-set: filled by the elapsed share of timeToLoad
+    // Editor-set: this screen goes on to the next level inside the same scene,
+    // so coming back to the active scene is no restart.
+    bool leadsToNextLevel = false;
 
     float time = 0;  // seconds since the screen started
     std::shared_ptr<AsyncOperation> loadingOperation;

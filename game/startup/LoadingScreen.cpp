@@ -5,7 +5,7 @@
 namespace sky {
 
 std::string LoadingScreen::GetLocation() const {
-    if (sceneToLoad == SceneManager::GetActiveScene().name) return "Restarted";
+    if (sceneToLoad == SceneManager::GetActiveScene().name && !leadsToNextLevel) return "Restarted";
     if (sceneToLoad == "MainMenu") return "BackToMainMenu";
     return "GoingGamePlay";
 }

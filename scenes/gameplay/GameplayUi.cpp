@@ -232,6 +232,7 @@ void BuildPanels(Entity& root, GameplayUi& ui) {
     ui.menuLoadScreen = LoadScreen(*panels, "MenuLoadScreen", "MainMenu");
     ui.restartLoadScreen = LoadScreen(*panels, "RestartLoadScreen", "Gameplay");
     ui.nextLevelLoadScreen = LoadScreen(*panels, "NextLevelLoadScreen", "Gameplay");
+    ui.nextLevelLoadScreen->GetComponent<sky::LoadScreen>()->leadsToNextLevel = true;
 
     ui.fade = Kit::Group(*panels, "Fade");
     Image* black = Kit::Paint(*ui.fade, {SpriteShape::Rectangle, Palette::clear, 24, false});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "content/DataDir.hpp"
 #include "content/ads/AdSettingsLoader.hpp"
 #include "services/ConsentSdk.hpp"
@@ -28,12 +30,24 @@ TEST(MobAdsStartUp, ConsentNotRequiredLoadsTheMenuOnceFiveSecondsAfterTheFirstIn
     EXPECT_EQ(MobAdsNetwork::instance, w.ads) << "the manager outlives the start-up scene";
 }
 
+// A stored decision starts the adverts at once and again from the consent
+// callback; the second call must not start another way to the menu, and an
+// update error does not take the earlier decision away.
 TEST(MobAdsStartUp, AReturningUserInitialisesTwiceButLoadsTheMenuOnce) {
-    AdsWorld w([](MobAdsNetwork&) { SettingsStore::Active().SetInt(ConsentSdk::kStatusKey, ConsentSdk::Obtained); });
-    w.Seconds(12);
-    ASSERT_EQ(w.menuLoadedAt.size(), 1u);
-    EXPECT_NEAR(w.menuLoadedAt[0], 5.0, 0.05);
-    EXPECT_TRUE(w.ads->initialized);
+    for (bool updateFails : {false, true}) {
+        SCOPED_TRACE(updateFails ? "the consent update fails" : "the consent update succeeds");
+        AdsWorld w([&](MobAdsNetwork&) {
+            SettingsStore::Active().SetInt(ConsentSdk::kStatusKey, ConsentSdk::Obtained);
+            if (updateFails) ConsentSdk::SetUpdateError("no network for the form");
+        });
+        w.Seconds(12);
+        ASSERT_EQ(w.menuLoadedAt.size(), 1u);
+        EXPECT_NEAR(w.menuLoadedAt[0], 5.0, 0.05) << "not the 3 s of a start without adverts";
+        EXPECT_TRUE(w.ads->initialized);
+        EXPECT_TRUE(w.ads->interstitial1);
+        EXPECT_EQ(w.world.log().Contains("Failed to gather consent with error: no network for the form"), updateFails);
+        EXPECT_EQ(SettingsStore::Active().GetInt("Consent", -1), updateFails ? 0 : -1);
+    }
 }
 
 TEST(MobAdsStartUp, TheConsentFormHoldsTheStartUpUntilAnswered) {
@@ -207,6 +221,19 @@ TEST(MobAdsBanners, ABannerHiddenBeforeItLoadsStaysHidden) {
     EXPECT_EQ(w.ads->bannerViewB2, nullptr) << "banner 2 only when dual banners are used";
 }
 
+TEST(MobAdsBanners, WithoutDualBannersTheFirstShowOfBanner2RequestsIt) {
+    AdsWorld w;
+    w.UntilLoaded();
+    ASSERT_EQ(w.ads->bannerViewB2, nullptr);
+    w.ads->HideBannerB2();  // nothing to hide yet, only the wish
+    EXPECT_EQ(w.ads->bannerViewB2, nullptr);
+    w.ads->ShowBannerB2();
+    ASSERT_TRUE(w.ads->bannerViewB2);
+    EXPECT_EQ(w.ads->statusBannerB2, BannerStatus::Show);
+    w.Seconds(w.ads->standIns.sdk.loadSeconds + 0.1);
+    EXPECT_TRUE(w.ads->bannerViewB2->onScreen());
+}
+
 TEST(MobAdsBanners, ASwitchedOffBannerKeepsItsWishAndRequestsNothing) {
     AdsWorld w([](MobAdsNetwork& m) { m.statusBannerB1 = BannerStatus::Hide; });
     w.switches->BannerHandler = "False";
@@ -265,12 +292,127 @@ TEST(MobAdsAppOpen, WithoutTheResumeFlagOnlyTheStartUpAttemptHappens) {
     EXPECT_EQ(AdSdk::Showing(), nullptr);
 }
 
-TEST(MobAds, RateUsOpensTheStorePage) {
-    AdsWorld w;
-    w.ads->RateUs();
-    EXPECT_TRUE(w.world.log().Contains("Open URL market://details?id="));
+TEST(MobAdsAppOpen, APlayerWhoRemovedAdvertsStillGetsTheAppOpenAdvert) {
+    AdsWorld w([](MobAdsNetwork& m) {
+        SettingsStore::Active().SetInt("Ads", 1);
+        m.AppOpenRequiredOnPauseApp = true;
+    });
+    w.Seconds(2.1);
+    ASSERT_NE(AdSdk::Showing(), nullptr) << "the start-up attempt";
+    EXPECT_EQ(AdSdk::Showing()->format(), AdFormat::AppOpen);
+    AdSdk::CloseShowing();
+    w.UntilLoaded();
+    ASSERT_FALSE(w.ads->isAdClosed) << "an app-open close swallows no return";
+    w.world.engine().SendApplicationPause(true);
+    w.world.engine().SendApplicationPause(false);
+    w.world.Frame();
+    ASSERT_NE(AdSdk::Showing(), nullptr) << "and the return to the foreground";
+    EXPECT_EQ(AdSdk::Showing()->format(), AdFormat::AppOpen);
 }
 
+TEST(MobAdsAppOpen, NoAppOpenAdvertWhileASecondNetworkAdvertRuns) {
+    AdsWorld w([](MobAdsNetwork& m) {
+        m.AppOpenRequiredOnPauseApp = true;
+        m.PeloraIdAndroid = "42";
+        m.standIns.sdk.fill[static_cast<int>(AdFormat::Interstitial)] = 0;
+    });
+    w.Seconds(6);
+    AdSdk::CloseShowing();  // the start-up app-open advert
+    w.UntilLoaded();
+    const int appOpenShows = w.world.log().Count("Showing app open ad.");
+    w.ads->ShowInterstitial("LevelCompleted");
+    w.world.Frame();
+    ASSERT_EQ(SecondAdNetwork::Showing(), "Interstitial_Android");
+    ASSERT_TRUE(w.ads->isAdRunning);
+    w.world.engine().SendApplicationPause(true);
+    w.world.engine().SendApplicationPause(false);
+    w.world.Frame();
+    EXPECT_EQ(AdSdk::Showing(), nullptr);
+    EXPECT_EQ(w.world.log().Count("Showing app open ad."), appOpenShows);
+    EXPECT_EQ(w.world.log().Count("App open ad is not ready yet."), 0) << "the show is not even tried";
+    // The advert's own close is the next return; the one after it shows.
+    SecondAdNetwork::Finish(SecondAdNetwork::Completion::Completed);
+    w.world.Frame();
+    EXPECT_TRUE(w.ads->isAdClosed);
+    w.world.engine().SendApplicationPause(false);
+    w.world.Frame();
+    EXPECT_EQ(AdSdk::Showing(), nullptr);
+    w.world.engine().SendApplicationPause(false);
+    w.world.Frame();
+    ASSERT_NE(AdSdk::Showing(), nullptr);
+    EXPECT_EQ(AdSdk::Showing()->format(), AdFormat::AppOpen);
+    EXPECT_EQ(w.AdEvents().back(), (std::vector<std::string>{"interstitial", "LevelCompleted", "0", "Pelora"}));
+}
+
+// ---- remote switches ----
+
+// The values come 2 s into the run: until then every kind may show; then an
+// interstitial switched off shows nothing while rewarded adverts, which have
+// no switch, still do.
+TEST(MobAdsSwitches, EverythingShowsUntilTheValuesArriveThenOnlyWhatTheyAllow) {
+    AdsWorld w([](MobAdsNetwork&) {
+        std::ofstream(AnalyticsService::DataFolder() / AnalyticsService::kConfigFileName)
+            << R"({"interstitialDisplay": "false"})";
+    });
+    w.UntilLoaded();
+    ASSERT_FALSE(w.switches->connectionBuild);
+    w.ads->ShowInterstitial("LevelCompleted");
+    w.world.Frame();
+    ASSERT_NE(AdSdk::Showing(), nullptr);
+    EXPECT_EQ(AdSdk::Showing()->format(), AdFormat::Interstitial);
+    AdSdk::CloseShowing();
+    w.Seconds(1.5);
+    ASSERT_TRUE(w.switches->connectionBuild);
+    EXPECT_EQ(w.switches->InterstitialHandler, "false");
+    AdSdk::CloseShowing();  // the start-up app-open advert, allowed
+    w.UntilLoaded();
+    ASSERT_TRUE(w.ads->interstitial1 && w.ads->interstitial1->CanShow());
+    w.ads->ShowInterstitial("LevelFailed");
+    w.world.Frame();
+    EXPECT_EQ(AdSdk::Showing(), nullptr);
+    EXPECT_EQ(w.ads->interstitialAdLocation, "LevelFailed");
+    int paid = 0;
+    w.ads->ShowRewardedAd([&] { ++paid; }, [] { FAIL() << "a rewarded advert is ready"; }, "DoubleReward_GamePlay");
+    w.world.Frame();
+    ASSERT_NE(AdSdk::Showing(), nullptr);
+    EXPECT_EQ(AdSdk::Showing()->format(), AdFormat::Rewarded);
+    w.Seconds(w.ads->standIns.sdk.adSeconds + 0.2);
+    EXPECT_EQ(paid, 1);
+}
+
+// ---- the rest ----
+
+TEST(MobAds, RateUsOpensTheStorePageOfThePackage) {
+    for (const char* package : {"", "com.skyhop.game"}) {
+        SCOPED_TRACE(package);
+        AdsWorld w;
+        w.ads->PackageName = package;
+        w.ads->RateUs();
+        ASSERT_FALSE(Device::openedUrls().empty());
+        EXPECT_EQ(Device::openedUrls().back(), std::string("market://details?id=") + package);
+    }
+}
+
+// A scene opened straight away (a script, the demo) asks for the manager on
+// demand; it must not undo what the script set up for the networks.
+TEST(MobAds, AManagerMadeOnDemandLeavesTheNetworksAsTheyWereSet) {
+    TestWorld world;
+    world.store();
+    AdSdk::SetFillAll(0);
+    AdSdk::tuning().adSeconds = 9;
+    SecondAdNetwork::SetPresent(false);
+    ConsentSdk::SetRegion(ConsentSdk::Region::Required);
+    MobAdsNetwork* made = MobAdsNetwork::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(MobAdsNetwork::Instance(), made);
+    world.Frames(3);
+    for (int f = 0; f < kAdFormats; ++f) EXPECT_EQ(AdSdk::tuning().fill[f], 0) << AdFormatName(AdFormat(f));
+    EXPECT_DOUBLE_EQ(AdSdk::tuning().adSeconds, 9);
+    EXPECT_FALSE(SecondAdNetwork::IsSupported());
+    EXPECT_TRUE(ConsentSdk::IsFormAvailable()) << "the region still needs consent";
+    EXPECT_FALSE(made->initialized) << "no consent controller, no adverts";
+    EXPECT_TRUE(world.log().Contains("no consent controller"));
+}
 
 // What data/ads.json says reaches the manager and the stand-ins in one line.
 TEST(MobAds, TheShippedSettingsReachTheManagerAndTheNetworks) {

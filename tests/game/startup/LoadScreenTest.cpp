@@ -53,11 +53,12 @@ struct Build {
 };
 
 template <class T>
-std::function<LoadScreen*(Entity&)> Screen(std::string to, bool showAd = false) {
-    return [to, showAd](Entity& root) {
+std::function<LoadScreen*(Entity&)> Screen(std::string to, bool showAd = false, bool nextLevel = false) {
+    return [to, showAd, nextLevel](Entity& root) {
         auto* s = root.AddComponent<T>();
         s->sceneToLoad = to;
         s->showAd = showAd;
+        s->leadsToNextLevel = nextLevel;
         return s;
     };
 }
@@ -67,21 +68,27 @@ TEST(LoadScreenTest, LoadScreen_LocationsNameWhereThePlayerGoes) {
         bool loadingScreen;
         const char* from;
         const char* to;
+        bool nextLevel;
         const char* location;
     };
     const Case cases[] = {
-        {false, "Level3", "Level3", "Restarted"},
-        {true, "Gameplay", "Gameplay", "Restarted"},
-        {false, "Level3", "MainMenu", "_From_Level3_To_MainMenu"},
-        {false, "Gameplay", "Level3", "_From_Gameplay_To_Level3"},
-        {true, "Gameplay", "MainMenu", "BackToMainMenu"},
-        {true, "MainMenu", "Gameplay", "GoingGamePlay"},
+        {false, "Level3", "Level3", false, "Restarted"},
+        {true, "Gameplay", "Gameplay", false, "Restarted"},
+        {false, "Level3", "MainMenu", false, "_From_Level3_To_MainMenu"},
+        {false, "Gameplay", "Level3", false, "_From_Gameplay_To_Level3"},
+        {true, "Gameplay", "MainMenu", false, "BackToMainMenu"},
+        {true, "MainMenu", "Gameplay", false, "GoingGamePlay"},
+        // NEXT reloads the scene it leaves, and is no restart.
+        {false, "Gameplay", "Gameplay", true, "_From_Gameplay_To_Gameplay"},
+        {true, "Gameplay", "Gameplay", true, "GoingGamePlay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.loadingScreen ? "LoadingScreen " : "LoadScreen ") << c.from << " -> "
-                                          << c.to);
+                                          << c.to << (c.nextLevel ? " (next level)" : ""));
         TestWorld w;
-        Build b(w, c.from, c.loadingScreen ? Screen<LoadingScreen>(c.to) : Screen<LoadScreen>(c.to));
+        Build b(w, c.from,
+                c.loadingScreen ? Screen<LoadingScreen>(c.to, false, c.nextLevel)
+                                : Screen<LoadScreen>(c.to, false, c.nextLevel));
         ASSERT_NE(b.screen, nullptr);
         EXPECT_EQ(b.screen->GetLocation(), c.location);
     }
