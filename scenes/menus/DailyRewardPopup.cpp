@@ -78,6 +78,8 @@ Entity* BuildDailyRewardPopup(Entity& panels, Time_System& clock) {
     PopupDef d;
     d.name = "DailyReward";
     d.cardSize = kCard;
+    d.card.color = Palette::card;
+    d.card.color.a = 1;  // the menu under it would read through the day cards
     Kit::Popup popup = Kit::MakePopup(panels, d);
     Entity& card = *popup.card;
 

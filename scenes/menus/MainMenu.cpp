@@ -58,6 +58,20 @@ Text* Line(Entity& parent, const char* name, const std::string& text, Spot spot,
     return t;
 }
 
+// A card that hides the menu under it, so its words never mix with the card's.
+Color OpaqueCard() {
+    Color c = Palette::card;
+    c.a = 1;
+    return c;
+}
+
+// A button's caption steps down a size rather than wrap or run out of the button.
+Button* Shrinking(Button* b) {
+    if (Entity* label = b->entity().FindChild("Label"))
+        if (auto* t = label->GetComponent<Text>()) label->AddComponent<ShrinkText>()->text = t;
+    return b;
+}
+
 // A panel over the menu: the dim sheet, the card, its title and a message.
 struct Panel {
     Entity* root = nullptr;
@@ -70,6 +84,7 @@ Panel MakePanel(Entity& panels, const char* name, Vector2 size, const std::strin
     PopupDef d;
     d.name = name;
     d.cardSize = size;
+    d.card.color = OpaqueCard();
     Kit::Popup p = Kit::MakePopup(panels, d);
     TitleDef t;
     t.text = title;
@@ -88,12 +103,14 @@ Panel MakePanel(Entity& panels, const char* name, Vector2 size, const std::strin
 std::vector<Button*> Row(Panel& panel, std::vector<ButtonsDef::Item> items, std::vector<Color> colors) {
     ButtonsDef d;
     d.items = std::move(items);
-    d.look.spot.size = {300, 110};
+    d.look.spot.size = {360, 110};
     const float bottom = -panel.card->GetComponent<RectTransform>()->sizeDelta.y * 0.5f;
     d.centre = {0, bottom + 110};
     std::vector<Button*> buttons = Kit::Buttons(*panel.card, d).buttons;
-    for (std::size_t i = 0; i < buttons.size() && i < colors.size(); ++i)
-        buttons[i]->GetComponent<Image>()->color = colors[i];
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        Shrinking(buttons[i]);
+        if (i < colors.size()) buttons[i]->GetComponent<Image>()->color = colors[i];
+    }
     return buttons;
 }
 
@@ -155,7 +172,7 @@ Slider* SettingRow(Entity& card, const char* name, const char* caption, float y)
     Entity* row = Kit::Group(card, name, Spot::Centre({0, y}, {900, 110}));
     Line(*row, "Caption", caption, Spot::At({0, 0.5f}, {150, 0}, {300, 90}), TypeScale::button);
     Line(*row, "Off", "OFF", Spot::At({0, 0.5f}, {375, 0}, {110, 70}), TypeScale::tag, Palette::softText);
-    Line(*row, "On", "ON", Spot::At({1, 0.5f}, {-55, 0}, {110, 70}), TypeScale::tag, Palette::softText);
+    Line(*row, "On", "ON", Spot::At({0, 0.5f}, {815, 0}, {100, 70}), TypeScale::tag, Palette::softText);
     SliderDef d;
     d.name = "Slider";
     d.spot = Spot::At({0, 0.5f}, {610, 0}, {300, 80});
@@ -206,15 +223,15 @@ void BuildMainMenu(Scene&, const GameContent& content) {
     Canvas* layer = Kit::Layer(root, "Canvas", 0);
     Entity& canvas = layer->entity();
     Backdrop(canvas);
-    Line(canvas, "Title", "SKYHOP", Spot::At({0.5f, 1}, {0, -190}, {900, 170}), TypeScale::display * 8 / 5, Palette::gold);
-    Line(canvas, "Tagline", "Islands, runways and open sky", Spot::At({0.5f, 1}, {0, -300}, {900, 60}), TypeScale::prompt,
+    Line(canvas, "Title", "SKYHOP", Spot::At({0.5f, 1}, {0, -150}, {900, 150}), TypeScale::display * 7 / 5, Palette::gold);
+    Line(canvas, "Tagline", "Islands, runways and open sky", Spot::At({0.5f, 1}, {0, -250}, {900, 56}), TypeScale::prompt,
          Palette::softText, false);
 
-    Entity* coins = Kit::Box(canvas, {"Coins", Spot::Corner({0, 1}, {40, -40}, {380, 100}),
+    Entity* coins = Kit::Box(canvas, {"Coins", Spot::Corner({0, 1}, {40, -40}, {340, 100}),
                                       {SpriteShape::RoundedRectangle, Palette::hudBox, 50, false}});
     Icon(*coins, "coin", {70, 70}, Palette::coin, {-135, 0});
-    Text* coinsText = Line(*coins, "Label", "0", Spot::At({1, 0.5f}, {-150, 0}, {240, 80}), TypeScale::figure, Palette::gold);
-    coinsText->alignment = TextAnchor::MiddleRight;
+    Text* coinsText = Line(*coins, "Label", "0", Spot::At({0, 0.5f}, {225, 0}, {250, 80}), TypeScale::figure, Palette::gold);
+    coinsText->alignment = TextAnchor::MiddleLeft;
     auto* wallet = root->AddComponent<ManageCoins>();
     wallet->coinsText = coinsText;
     wallet->normalButtonSound = menu->NormalSounds;
@@ -237,7 +254,7 @@ void BuildMainMenu(Scene&, const GameContent& content) {
     Entity* badge = Kit::Box(*effect, {"Badge", Spot::Corner({1, 1}, {6, 6}, {46, 46}), {SpriteShape::Circle, Palette::warn, 0, false}});
     Kit::Label(*badge, {"Label", "!", Spot::Fill(), TypeScale::tag, TextAnchor::MiddleCenter, true, Palette::text});
     effect->SetActive(false);
-    Icon(reward->entity(), "star", {70, 70}, Palette::onGold);
+    Icon(reward->entity(), "star", {70, 70}, Palette::text);
     clock->Effect_btn = effect;
     clock->open = reward;
 
@@ -247,14 +264,14 @@ void BuildMainMenu(Scene&, const GameContent& content) {
     play.spot = Spot::Centre({}, {560, 170});
     play.paint = {SpriteShape::RoundedRectangle, Palette::play, 40, true};
     play.label.size = TypeScale::display;
-    Entity* buttons = Kit::Group(canvas, "Buttons", Spot::Centre({0, -30}, {600, 360}));
+    Entity* buttons = Kit::Group(canvas, "Buttons", Spot::Centre({0, -60}, {600, 360}));
     play.spot = Spot::At({0.5f, 1}, {0, -85}, {560, 170});
-    Button* playButton = Kit::Button(*buttons, play);
+    Button* playButton = Shrinking(Kit::Button(*buttons, play));
     ButtonDef planes;
     planes.name = "Planes";
     planes.caption = "PLANES";
     planes.spot = Spot::At({0.5f, 0}, {0, 55}, {420, 110});
-    Button* planesButton = Kit::Button(*buttons, planes);
+    Button* planesButton = Shrinking(Kit::Button(*buttons, planes));
 
     Entity* links = Kit::Group(canvas, "Links", Spot::At({0.5f, 0}, {0, 110}, {1100, 110}));
     ButtonsDef row;
@@ -264,6 +281,7 @@ void BuildMainMenu(Scene&, const GameContent& content) {
     row.look.paint.color = Palette::hudBox;
     row.look.label.size = TypeScale::message;
     std::vector<Button*> linkButtons = Kit::Buttons(*links, row).buttons;
+    for (Button* b : linkButtons) Shrinking(b);
     menu->removeAds = &linkButtons[2]->entity();
 
     // The panels, above the menu.
@@ -279,7 +297,7 @@ void BuildMainMenu(Scene&, const GameContent& content) {
     done.caption = "DONE";
     done.spot = Spot::At({0.5f, 0}, {0, 110}, {300, 110});
     done.paint.color = Palette::go;
-    Button* doneButton = Kit::Button(*settingsPanel.card, done);
+    Button* doneButton = Shrinking(Kit::Button(*settingsPanel.card, done));
     menu->SettingsPanel = settingsPanel.root;
     menu->soundSlider->onValueChanged.AddListener([menu](float) { menu->ChangeSound(); });
     menu->musicSlider->onValueChanged.AddListener([menu](float) { menu->ChangeMusic(); });
