@@ -10,6 +10,7 @@
 #include "engine/core/Entity.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/FontFace.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextLines.hpp"
@@ -73,6 +74,7 @@ TEST(MainMenuScene, BuildList_HasItAtIndexOne) {
 }
 
 TEST(MainMenuScene, EveryScreenFitsFromFourByThreeToUltraWide) {
+    if (!FontFace::Default(0).loaded()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     struct Size {
         int width, height;
     };
