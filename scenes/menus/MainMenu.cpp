@@ -310,22 +310,24 @@ void BuildMainMenu(Scene&, const GameContent& content) {
         Row(privacy, {{"Read", "READ POLICY"}, {"Accept", "ACCEPT"}}, {Palette::action, Palette::go});
     menu->PrivPolicy = privacy.root;
 
+    Panel noAds = MakePanel(panels, "NoAds", {1100, 560}, "REMOVE ADS", "Ad-free flying is not on sale in this version.");
+    std::vector<Button*> noAdsButtons = Row(noAds, {{"OK", "OK"}}, {Palette::go});
+
+    // Drawn in this order: the reward popup that opens by itself, over it
+    // the exit question the Back key brings, and over all the save's notice.
+    Entity* popup = BuildDailyRewardPopup(panels, *clock);
+    // Every tap on the calendar clicks first; the claims themselves are the calendar's.
+    for (Button* b : popup->GetComponentsInChildren<Button>(true)) b->onClick.AddListener(click);
+    reward->onClick.AddListener(click);
+
     Panel exitPanel = MakePanel(panels, "Exit", {1100, 560}, "LEAVING ALREADY?", "Your planes will wait on the runway.");
     std::vector<Button*> exitButtons = Row(exitPanel, {{"Stay", "STAY"}, {"Quit", "QUIT"}}, {Palette::go, Palette::no});
     menu->ExitPanel = exitPanel.root;
-
-    Panel noAds = MakePanel(panels, "NoAds", {1100, 560}, "REMOVE ADS", "Ad-free flying is not on sale in this version.");
-    std::vector<Button*> noAdsButtons = Row(noAds, {{"OK", "OK"}}, {Palette::go});
 
     Panel notice = MakePanel(panels, "Notice", {1200, 600}, "YOUR SAVE", " ", Palette::warn);
     std::vector<Button*> noticeButtons = Row(notice, {{"OK", "OK"}}, {Palette::go});
     menu->noticePanel = notice.root;
     menu->noticeText = notice.message;
-
-    Entity* popup = BuildDailyRewardPopup(panels, *clock);
-    // Every tap on the calendar clicks first; the claims themselves are the calendar's.
-    for (Button* b : popup->GetComponentsInChildren<Button>(true)) b->onClick.AddListener(click);
-    reward->onClick.AddListener(click);
 
     menu->loadScreen = LoadingPanel(panels, "ModeLoadScreen", "ModeSelection");
     menu->planeLoadingScreen = LoadingPanel(panels, "PlaneLoadScreen", "PlaneSelection");
