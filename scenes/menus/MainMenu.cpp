@@ -243,17 +243,18 @@ void BuildMainMenu(Scene&, const GameContent& content) {
     round.spot = Spot::Corner({1, 0.5f}, {}, {120, 120});
     Button* settings = Kit::Button(*top, round);
     Icon(settings->entity(), "gear", {70, 70});
+    // The reward-waiting effect, drawn under the reward button: a glow that
+    // breathes around it and a badge at its corner.
+    Entity* effect = Kit::Group(*top, "Effect", Spot::Corner({0, 0.5f}, {}, {120, 120}));
+    Entity* glow = Kit::Box(*effect, {"Glow", Spot::Centre({}, {150, 150}), {SpriteShape::Ring, Palette::gold, 0, false}});
+    glow->AddComponent<Pulse>();
+    Entity* badge = Kit::Box(*effect, {"Badge", Spot::Corner({1, 1}, {20, 20}, {46, 46}), {SpriteShape::Circle, Palette::warn, 0, false}});
+    Kit::Label(*badge, {"Label", "!", Spot::Fill(), TypeScale::tag, TextAnchor::MiddleCenter, true, Palette::text});
+    effect->SetActive(false);
     round.name = "Reward";
     round.spot = Spot::Corner({0, 0.5f}, {}, {120, 120});
     round.paint.color = Palette::offer;
     Button* reward = Kit::Button(*top, round);
-    // The reward-waiting effect: a glow behind the button and a badge on it.
-    Entity* effect = Kit::Group(reward->entity(), "Effect", Spot::Fill());
-    Entity* glow = Kit::Box(*effect, {"Glow", Spot::Centre({}, {150, 150}), {SpriteShape::Ring, Palette::gold, 0, false}});
-    glow->AddComponent<Pulse>();
-    Entity* badge = Kit::Box(*effect, {"Badge", Spot::Corner({1, 1}, {6, 6}, {46, 46}), {SpriteShape::Circle, Palette::warn, 0, false}});
-    Kit::Label(*badge, {"Label", "!", Spot::Fill(), TypeScale::tag, TextAnchor::MiddleCenter, true, Palette::text});
-    effect->SetActive(false);
     Icon(reward->entity(), "star", {70, 70}, Palette::text);
     clock->Effect_btn = effect;
     clock->open = reward;

@@ -14,7 +14,7 @@ struct GameContent;
 //   MainMenu/Sounds/{Click,Play}
 //   MainMenu/Canvas/{Title,Tagline}
 //   MainMenu/Canvas/Coins/{Icon,Label}         the balance
-//   MainMenu/Canvas/Top/{Settings,Reward}      Reward/Effect: a reward waits
+//   MainMenu/Canvas/Top/{Settings,Reward,Effect}   Effect: a reward waits
 //   MainMenu/Canvas/Buttons/{Play,Planes}
 //   MainMenu/Canvas/Links/Row/{Rate,Privacy,RemoveAds}
 //   MainMenu/Panels/Settings/Card/{Title,Sound,Music,Vibration,Done}  (each slider at <row>/Slider)
