@@ -4,6 +4,7 @@
 #include "content/ads/AdSettingsLoader.hpp"
 #include "content/levels/LevelLoader.hpp"
 #include "content/planes/PlaneLoader.hpp"
+#include "content/rewards/DailyRewardLoader.hpp"
 #include "content/rewards/RewardLoader.hpp"
 #include "content/world/WorldGenerator.hpp"
 #include "content/world/WorldLoader.hpp"
@@ -54,6 +55,9 @@ ContentLoader::Result ContentLoader::Load(const DataDir& data) {
     AdSettingsLoader::Result ads = AdSettingsLoader::Load(data);
     keep(ads.error);
     content->ads = ads.settings;
+    DailyRewardLoader::Result dailyRewards = DailyRewardLoader::Load(data);
+    keep(dailyRewards.error);
+    content->dailyRewards = dailyRewards.config;
 
     if (result.faults.empty()) result.content = std::move(content);
     return result;

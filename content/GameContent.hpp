@@ -6,6 +6,7 @@
 #include "content/ads/AdSettings.hpp"
 #include "content/levels/LevelPlan.hpp"
 #include "content/planes/PlaneConfig.hpp"
+#include "content/rewards/DailyRewardConfig.hpp"
 #include "content/rewards/RewardTable.hpp"
 #include "content/world/WorldConfig.hpp"
 #include "content/world/WorldLayout.hpp"
@@ -23,6 +24,7 @@ struct GameContent {
     std::array<std::shared_ptr<const LevelPlan>, 3> levels;
     std::shared_ptr<const RewardTable> rewards;
     std::shared_ptr<const AdSettings> ads;
+    std::shared_ptr<const DailyRewardConfig> dailyRewards;
 
     // The levels of a mode as the store numbers it (1..3), or null.
     const LevelPlan* Levels(int mode) const {

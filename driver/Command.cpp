@@ -29,6 +29,7 @@ Table& Ready() {
         detail::RegisterMediaCommands();
         detail::RegisterAdCommands();
         detail::RegisterFlightCommands();
+        detail::RegisterMenuCommands();
     }
     return t;
 }

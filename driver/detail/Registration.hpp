@@ -9,5 +9,6 @@ void RegisterUiCommands();
 void RegisterMediaCommands();
 void RegisterAdCommands();
 void RegisterFlightCommands();
+void RegisterMenuCommands();
 
 }  // namespace sky::driver::detail

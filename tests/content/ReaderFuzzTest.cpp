@@ -21,6 +21,7 @@
 #include "content/levels/LevelLoader.hpp"
 #include "content/planes/PlaneLoader.hpp"
 #include "content/ads/AdSettingsLoader.hpp"
+#include "content/rewards/DailyRewardLoader.hpp"
 #include "content/rewards/RewardLoader.hpp"
 #include "content/world/WorldGenerator.hpp"
 #include "content/world/WorldLoader.hpp"
@@ -74,6 +75,9 @@ std::vector<Kind> Kinds() {
     }
     kinds.push_back({"data/rewards.json", ReadFile(data.File("rewards.json")),
                      [](const std::string& text) { return RewardLoader::Parse(text, "data/rewards.json").error; }});
+    kinds.push_back({"data/daily-rewards.json", ReadFile(data.File("daily-rewards.json")), [](const std::string& text) {
+                         return DailyRewardLoader::Parse(text, "data/daily-rewards.json").error;
+                     }});
     kinds.push_back({"data/ads.json", ReadFile(data.File("ads.json")),
                      [](const std::string& text) { return AdSettingsLoader::Parse(text, "data/ads.json").error; }});
     kinds.push_back({"remote-config.json", R"({"interstitialDisplay": "false", "bannerDisplay": "true", "openAppDisplay": "1"})",
