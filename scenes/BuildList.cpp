@@ -9,6 +9,8 @@
 #include "scenes/Gameplay.hpp"
 #include "scenes/RenderTest.hpp"
 #include "scenes/Startup.hpp"
+#include "scenes/menus/LevelSelectionScene.hpp"
+#include "scenes/menus/ModeSelectionScene.hpp"
 
 namespace sky {
 namespace {
@@ -28,6 +30,8 @@ std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
     for (const char* name : {"Startup", "MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "Gameplay", "Menu"})
         list.push_back(Placeholder(name));
     list[0] = {"Startup", [content](Scene& s) { BuildStartup(s, *content); }};
+    list[2] = {"ModeSelection", BuildModeSelection};
+    list[3] = {"LevelSelection", BuildLevelSelection};
     list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
     for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
     list.push_back({"FlightTest", [content](Scene& s) { BuildFlightTest(s, *content); }});
