@@ -11,6 +11,7 @@
 #include "scenes/Startup.hpp"
 #include "scenes/menus/LevelSelectionScene.hpp"
 #include "scenes/menus/ModeSelectionScene.hpp"
+#include "scenes/menus/PlaneSelectionScene.hpp"
 
 namespace sky {
 namespace {
@@ -32,6 +33,7 @@ std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
     list[0] = {"Startup", [content](Scene& s) { BuildStartup(s, *content); }};
     list[2] = {"ModeSelection", BuildModeSelection};
     list[3] = {"LevelSelection", BuildLevelSelection};
+    list[4] = {"PlaneSelection", [content](Scene& s) { BuildPlaneSelection(s, *content); }};
     list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
     for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
     list.push_back({"FlightTest", [content](Scene& s) { BuildFlightTest(s, *content); }});

@@ -54,7 +54,7 @@ MenuChrome MenuChrome::Make(Entity* sceneRoot, const Def& d) {
                                 TextAnchor::MiddleCenter, true, Palette::gold});
 
     if (d.coins) {
-        Entity* box = Kit::Box(*row, {"Coins", Spot::Corner({1, 0.5f}, {40, 0}, {380, 100}),
+        Entity* box = Kit::Box(*row, {"Coins", Spot::Corner({1, 0.5f}, {-40, 0}, {380, 100}),
                                       {SpriteShape::RoundedRectangle, Palette::hudBox, 50, false}});
         IconBox(*box, "Icon", "coin", Spot::Corner({0, 0.5f}, {16, 0}, {68, 68}), Palette::coin);
         c.coins = Kit::Label(*box, {"Value", "0", Spot::Fill({210, 10}), TypeScale::figure, TextAnchor::MiddleCenter,
@@ -63,7 +63,7 @@ MenuChrome MenuChrome::Make(Entity* sceneRoot, const Def& d) {
         ButtonDef add;
         add.name = "Add";
         add.caption = "";
-        add.spot = Spot::Corner({1, 0.5f}, {12, 0}, {76, 76});
+        add.spot = Spot::Corner({1, 0.5f}, {-12, 0}, {76, 76});
         add.paint = {SpriteShape::Circle, Palette::go, 38, true};
         c.addCoins = Kit::Button(*box, add);
         IconBox(c.addCoins->entity(), "Icon", "plus", Spot::Fill({20, 20}), Palette::text);

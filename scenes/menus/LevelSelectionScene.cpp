@@ -39,7 +39,7 @@ Button* LevelButton(Entity& content, int level, int open) {
     const Vector2 at{(static_cast<float>(column) - 2) * (kCell.x + kGap.x), (0.5f - static_cast<float>(row)) * (kCell.y + kGap.y)};
     Entity* e = Kit::Box(content, {"Level" + std::to_string(level), Spot::Centre(at, kCell),
                                    {SpriteShape::RoundedRectangle, Palette::play, 34, true}});
-    Entity* lock = Kit::Group(*e, "Lock", Spot::Corner({1, 1}, {20, 26}, {56, 56}));
+    Entity* lock = Kit::Group(*e, "Lock", Spot::Corner({1, 1}, {-18, -18}, {56, 56}));
     Kit::Paint(*lock, {SpriteShape::Icon, Palette::locked, 0, false})->SetIcon("lock");
     lock->SetActive(false);  // LevelSelection shows the markers of the closed levels
     Kit::Label(*e, {"Number", std::to_string(level), Spot::Fill({30, 30}), TypeScale::display, TextAnchor::MiddleCenter,

@@ -84,7 +84,7 @@ void BuildModeSelection(Scene&) {
         button->onClick.AddListener([modes, mode] { modes->ModeSelected(mode); });
         // No mode is ever locked; the markers are there for the look of the cards.
         if (i > 0) {
-            Entity* lock = Kit::Group(*card, "Lock", Spot::Corner({1, 1}, {20, 20}, {70, 70}));
+            Entity* lock = Kit::Group(*card, "Lock", Spot::Corner({1, 1}, {-20, -20}, {70, 70}));
             Kit::Paint(*lock, {SpriteShape::Icon, Palette::locked, 0, false})->SetIcon("lock");
             lock->SetActive(false);
             (i == 1 ? modes->crashModeLock : modes->freeModeLock) = lock;
