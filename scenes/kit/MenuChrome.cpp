@@ -79,6 +79,7 @@ MenuChrome::PanelParts MenuChrome::Panel(Entity& parent, const std::string& name
     PopupDef pd;
     pd.name = name;
     pd.cardSize = {1100, 560};
+    pd.card.color = Palette::dialogCard;  // the screen behind is busy: the card hides it
     p.root = Kit::MakePopup(parent, pd).root;
     Entity* msg = Kit::Group(*p.root, "Message", Spot::Centre({0, 10}, {940, 170}));
     p.message = Kit::Label(*msg, {"Label", message, Spot::Fill(), TypeScale::message, TextAnchor::MiddleCenter, false,

@@ -25,7 +25,8 @@ namespace {
 
 constexpr Vector2 kCell{250, 230};
 constexpr Vector2 kGap{40, 50};
-constexpr Color kVeil{0.02f, 0.04f, 0.08f, 0.55f};
+constexpr Color kVeil{0.16f, 0.24f, 0.36f, 0.82f};
+constexpr Color kVeiledNumber{0.75f, 0.82f, 0.9f, 0.8f};
 
 AudioSource* Sound(Entity& root, const char* name, const char* clip) {
     auto* s = Entity::Create(name, &root)->AddComponent<AudioSource>();
@@ -46,6 +47,11 @@ Button* LevelButton(Entity& content, int level, int open) {
                     true, Palette::text});
     // A closed level is dimmed; the one an advert can open also carries the offer.
     Entity* veil = Kit::Box(*e, {"Veil", Spot::Fill(), {SpriteShape::RoundedRectangle, kVeil, 34, false}});
+    // The veil carries its own number and padlock, so a closed level still reads clearly.
+    Kit::Label(*veil, {"Number", std::to_string(level), Spot::Fill({30, 30}), TypeScale::display,
+                       TextAnchor::MiddleCenter, true, kVeiledNumber});
+    Entity* veilLock = Kit::Group(*veil, "Lock", Spot::Corner({1, 1}, {-18, -18}, {56, 56}));
+    Kit::Paint(*veilLock, {SpriteShape::Icon, Palette::locked, 0, false})->SetIcon("lock");
     veil->SetActive(level > open);
     Entity* offer = Kit::Box(*e, {"Offer", Spot::At({0.5f, 0}, {0, 0}, {210, 64}),
                                   {SpriteShape::RoundedRectangle, Palette::offer, 32, false}});
