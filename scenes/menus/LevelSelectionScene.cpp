@@ -1,10 +1,14 @@
 #include "scenes/menus/LevelSelectionScene.hpp"
 
+#include <memory>
 #include <string>
 
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/AnimatorController.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Entity.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollRect.hpp"
@@ -92,8 +96,22 @@ void BuildLevelSelection(Scene&) {
     Entity* list = Kit::Group(*chrome.root, "List", Spot::Centre({0, -70}, {1500, 600}));
     auto* scroll = list->AddComponent<ScrollRect>();
     Entity* content = Kit::Group(*list, "Content", Spot::Centre({}, {1500, 2 * kCell.y + kGap.y + 40}));
-    scroll->content = content->GetComponent<RectTransform>();
+    auto* contentRect = content->GetComponent<RectTransform>();
+    scroll->content = contentRect;
     levels->scrollRect = scroll;
+
+    // The intro: the levels rise into place and fade in while the list is
+    // still locked; LevelSelection switches the animator off after it.
+    auto* fade = content->AddComponent<CanvasGroup>();
+    auto intro = std::make_shared<AnimatorController>();
+    intro->AddState("Intro", 0.9f).AnimateFloat("Rise", {{0, 0}, {0.45f, 0.85f}, {0.9f, 1}},
+                                                [contentRect, fade](Animator&, float v) {
+                                                    contentRect->anchoredPosition = {0, -180 * (1 - v)};
+                                                    fade->alpha = v;
+                                                });
+    auto* animator = list->AddComponent<Animator>();
+    animator->SetController(intro);
+    levels->animator = animator;
     for (int level = 1; level <= LevelSelection::kLevels; ++level)
         levels->Levels.push_back(LevelButton(*content, level, open));
 

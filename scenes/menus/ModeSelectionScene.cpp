@@ -94,6 +94,22 @@ void BuildModeSelection(Scene&) {
     modes->levelsloadingScreen = &Loader(*chrome.root, "LevelsLoading", "LevelSelection", "LEVELS")->entity();
     modes->freeModeloadingScreen = &Loader(*chrome.root, "FreeModeLoading", "Gameplay", "FREE FLIGHT")->entity();
     modes->backLoading = Loader(*chrome.root, "BackLoading", "MainMenu", "");
+
+    // Coming from the hangar, a second way back leads there again through
+    // the back loading screen (Back itself always goes home).
+    if (ModeSelection::backScene == "PlaneSelection") {
+        ButtonDef hangar;
+        hangar.name = "Hangar";
+        hangar.caption = "HANGAR";
+        hangar.spot = Spot::Corner({1, 0.5f}, {-40, 0}, {280, 100});
+        hangar.paint.color = Palette::no;
+        Entity* top = chrome.root->FindChild("Top");
+        Button* b = Kit::Button(*top, hangar);
+        b->onClick.AddListener([modes] {
+            if (modes->normalButtonSound) modes->normalButtonSound->Play();
+            modes->backLoading->entity().SetActive(true);
+        });
+    }
 }
 
 }  // namespace sky
