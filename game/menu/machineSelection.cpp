@@ -30,7 +30,7 @@ void Play(AudioSource* sound) {
     if (sound) sound->Play();
 }
 
-void Show(Entity* e, bool on) {
+void SetShown(Entity* e, bool on) {
     if (e) e->SetActive(on);
 }
 
@@ -62,18 +62,18 @@ void machineSelection::Start() {
 void machineSelection::Show(bool stepped) {
     if (scrollBar) scrollBar->SetValue(static_cast<float>(count - 5) / -5.0f);
     StartCoroutine(wait(count - 1));
-    for (Entity* m : machines) sky::Show(m, false);
+    for (Entity* m : machines) SetShown(m, false);
     if (stepped)
         for (Image* sheet : infoPanel)
             if (sheet) sheet->SetEnabled(false);
     const int c = count - 1;
     Entity* model = At(machines, c);
-    sky::Show(model, true);
+    SetShown(model, true);
     if (Image* sheet = At(infoPanel, c)) {
         sheet->SetEnabled(true);
         sheet->entity().SetActive(true);
     }
-    sky::Show(camera, true);
+    SetShown(camera, true);
     if (machineName && model) machineName->text = model->name;
     manageLock(c);
     // The price is written on every showing, the first too: a locked plane
@@ -100,7 +100,7 @@ Routine machineSelection::wait(int c) {
 void machineSelection::manageLock(int c) {
     const bool open = IsUnlocked(c);
     if (playBtn) playBtn->interactable = open;
-    sky::Show(locked, !open);
+    SetShown(locked, !open);
 }
 
 void machineSelection::next() {
@@ -128,12 +128,12 @@ void machineSelection::BuyRobot() {
         return;
     }
     if (!ManageCoins::instance->Purchase(machinePrices[static_cast<std::size_t>(c)])) {
-        sky::Show(notEnoughCoins, true);
+        SetShown(notEnoughCoins, true);
         return;
     }
     UnlockMachine();
-    sky::Show(buyPanel, false);
-    sky::Show(congratsPanel, true);
+    SetShown(buyPanel, false);
+    SetShown(congratsPanel, true);
     ByteBrewAnalytics::Instance()->ExtraCustomEvent("Plane_Unlocked_" + std::to_string(count));
 }
 
@@ -150,7 +150,7 @@ void machineSelection::play() {
     ModeSelection::backScene = "PlaneSelection";
     _PlayerPrefs::SetPlayer(count);
     Play(playBtnSound);
-    sky::Show(loadScreen, true);
+    SetShown(loadScreen, true);
     ByteBrewAnalytics::Instance()->ExtraCustomEvent("Plane_Selected_" + std::to_string(count));
 }
 
@@ -166,7 +166,7 @@ void machineSelection::ShowDropDown(Entity* panel) {
 void machineSelection::showRewardedAd() {
     Play(clickSound);
     if (Device::internetReachability() == NetworkReachability::NotReachable) {
-        sky::Show(noInternet, true);
+        SetShown(noInternet, true);
         return;
     }
     Handle<machineSelection> self(this);
@@ -183,7 +183,7 @@ void machineSelection::showRewardedAd() {
 // This screen's own advert pays nothing; the coin offer goes through the wallet.
 void machineSelection::rewardGiven() {}
 
-void machineSelection::rewardFailed() { sky::Show(noInternet, true); }
+void machineSelection::rewardFailed() { SetShown(noInternet, true); }
 
 void machineSelection::OnApplicationQuit() { ByteBrewAnalytics::Instance()->ApplicationQuit("PlaneSelection"); }
 
