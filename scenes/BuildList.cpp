@@ -10,6 +10,9 @@
 #include "scenes/RenderTest.hpp"
 #include "scenes/Startup.hpp"
 #include "scenes/menus/MainMenu.hpp"
+#include "scenes/menus/LevelSelectionScene.hpp"
+#include "scenes/menus/ModeSelectionScene.hpp"
+#include "scenes/menus/PlaneSelectionScene.hpp"
 
 namespace sky {
 namespace {
@@ -30,6 +33,9 @@ std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
         list.push_back(Placeholder(name));
     list[0] = {"Startup", [content](Scene& s) { BuildStartup(s, *content); }};
     list[1] = {"MainMenu", [content](Scene& s) { BuildMainMenu(s, *content); }};
+    list[2] = {"ModeSelection", BuildModeSelection};
+    list[3] = {"LevelSelection", BuildLevelSelection};
+    list[4] = {"PlaneSelection", [content](Scene& s) { BuildPlaneSelection(s, *content); }};
     list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
     for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
     list.push_back({"FlightTest", [content](Scene& s) { BuildFlightTest(s, *content); }});

@@ -16,6 +16,8 @@ struct PlaneConfig {
 
     std::string name;
     std::string role;  // shown in menus: "Trainer", "Airliner" …
+    // Coins the hangar asks for it; the first plane is always open, so its price is never asked.
+    int price = 0;
 
     // Flight tuning.
     float mass = 20000;

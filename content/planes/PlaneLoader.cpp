@@ -23,13 +23,17 @@ E Pick(const FieldReader& j, const char* key, const std::vector<std::string>& wo
     return fallback;
 }
 
+// Far more than a player could ever collect, and well inside a 32-bit balance.
+constexpr int kMaxPrice = 10'000'000;
+
 PlaneConfig ReadPlane(const FieldReader& j) {
-    j.OnlyKnown({"name", "role", "mass", "maxSpeed", "engineTorqueMul", "maxSteerAngle", "maxTakeOffAngle",
+    j.OnlyKnown({"name", "role", "price", "mass", "maxSpeed", "engineTorqueMul", "maxSteerAngle", "maxTakeOffAngle",
                  "maxTurnAngle", "minDrag", "brakeDrag", "dragWhileLanding", "meter", "gear", "rearWheels", "length",
                  "span", "wing", "engines", "tail", "colors", "camera"});
     PlaneConfig p;
     p.name = j.String("name");
     p.role = j.String("role");
+    p.price = j.OptionalCount("price", 0, kMaxPrice).value_or(0);
     p.mass = F(j.Within("mass", 100, 1e7));
     p.maxSpeed = F(j.Within("maxSpeed", 20, 2000));
     if (j.Has("engineTorqueMul")) p.engineTorqueMul = F(j.Within("engineTorqueMul", 0.1, 20));

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/core/ClassState.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Routine.hpp"
@@ -24,6 +27,13 @@ public:
     Entity* watchAd = nullptr;
     Entity* noInternet = nullptr;
     AudioSource* normalButtonSound = nullptr;
+
+    // Shows a rewarded advert: (success, failure, ad location). The wallet sits
+    // below the advertising code, so the scene builder hands it the ad
+    // manager's call; left empty, no advert can be shown and the failure runs.
+    using RewardedAdCall =
+        std::function<void(std::function<void()> success, std::function<void()> failure, const std::string& adLocation)>;
+    RewardedAdCall showRewarded;
 
     ManageCoins();
     ~ManageCoins() override;

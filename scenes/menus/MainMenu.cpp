@@ -1,5 +1,6 @@
 #include "scenes/menus/MainMenu.hpp"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/BGMLoop.hpp"
 #include "game/core/ClipSynth.hpp"
+#include "game/ads/MobAdsNetwork.hpp"
 #include "game/core/ManageCoins.hpp"
 #include "game/menu/Daily_Reward_Controller.hpp"
 #include "game/menu/MenuButtons.hpp"
+#include "game/menu/ModeSelection.hpp"
 #include "game/menu/Reward_State.hpp"
 #include "game/menu/Time_System.hpp"
 #include "game/startup/LoadingScreen.hpp"
@@ -201,6 +204,7 @@ void BuildMainMenu(Scene&, const GameContent& content) {
     Entity* root = Entity::Create("MainMenu");
     auto* menu = root->AddComponent<MenuButtons>();
     menu->privacyUrl = kPrivacyUrl;
+    menu->backScene = &ModeSelection::backScene;
     Entity* sounds = Entity::Create("Sounds", root);
     menu->NormalSounds = Sound(*sounds, "Click", "button_click");
     menu->playBtn = Sound(*sounds, "Play", "coin");
@@ -235,6 +239,9 @@ void BuildMainMenu(Scene&, const GameContent& content) {
     auto* wallet = root->AddComponent<ManageCoins>();
     wallet->coinsText = coinsText;
     wallet->normalButtonSound = menu->NormalSounds;
+    wallet->showRewarded = [](std::function<void()> success, std::function<void()> failure, const std::string& at) {
+        MobAdsNetwork::Instance()->ShowRewardedAd(std::move(success), std::move(failure), at);
+    };
 
     Entity* top = Kit::Group(canvas, "Top", Spot::Corner({1, 1}, {-40, -40}, {270, 120}));
     ButtonDef round;

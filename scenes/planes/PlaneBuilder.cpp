@@ -398,6 +398,19 @@ Template PlaneBuilder::Make(const PlaneConfig& plane, const PlaneHud& hud) {
     return {plane.name, [plane, hud](Entity& root) { Build(root, plane, hud); }};
 }
 
+Entity* PlaneBuilder::Showcase(const PlaneConfig& p, Entity* parent) {
+    const Frame f(p);
+    Entity* root = Entity::Create(p.name, parent);
+    root->transform().SetLocalPosition({0, RideHeight(p), 0});
+    Entity* body = Entity::Create("Body", root);
+    Draw(*body, Airframe(p, f), "Airframe");
+    int index = 0;
+    for (Vector3 hub : PropellerHubs(p, f))
+        Propeller(*body, p, f, hub, p.engines == Engines::Nose ? f.R + 0.55f * f.G : 0.55f * f.R + 0.2f * f.S * 0.25f,
+                  nullptr, ++index);
+    return root;
+}
+
 Entity* PlaneBuilder::Spawn(const PlaneConfig& plane, const PlaneHud& hud, Vector3 ground, float heading) {
     return Instantiate(Make(plane, hud), ground + Vector3{0, RideHeight(plane), 0}, Quaternion::Euler(0, heading, 0));
 }

@@ -27,6 +27,10 @@ public:
     static float RideHeight(const PlaneConfig& plane);
     // Instantiates the plane resting on `ground`, nose along `heading` degrees.
     static Entity* Spawn(const PlaneConfig& plane, const PlaneHud& hud, Vector3 ground, float heading);
+    // The plane's look alone, for a hangar's turntable: an entity named after
+    // the plane holding Body (airframe, propellers, elevator) with no physics,
+    // sound or controls, its wheels' height above `parent`'s origin.
+    static Entity* Showcase(const PlaneConfig& plane, Entity* parent);
 };
 
 }  // namespace sky

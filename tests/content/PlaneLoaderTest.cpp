@@ -53,6 +53,12 @@ TEST(PlaneLoader, Parse_RejectsBrokenPlanesNamingFileFieldAndReason) {
         {"name twice", [](Json& j) { j["planes"][1]["name"] = "One"; },
          "data/planes.json: planes[1].name: the name \"One\" is used twice"},
         {"typo", [](Json& j) { j["planes"][0]["maxSped"] = 200; }, "data/planes.json: planes[0].maxSped: unknown field"},
+        {"a negative price", [](Json& j) { j["planes"][1]["price"] = -500; },
+         "data/planes.json: planes[1].price: expected"},
+        {"a price past any balance", [](Json& j) { j["planes"][1]["price"] = 3000000000.0; },
+         "data/planes.json: planes[1].price: expected"},
+        {"a price in words", [](Json& j) { j["planes"][1]["price"] = "cheap"; },
+         "data/planes.json: planes[1].price: expected"},
     };
     for (const Case& c : cases) {
         Json j = GoodPlanes();
@@ -66,6 +72,7 @@ TEST(PlaneLoader, Parse_RejectsBrokenPlanesNamingFileFieldAndReason) {
     EXPECT_EQ((*good.planes)[1].rearWheels, 4);
     EXPECT_EQ((*good.planes)[1].cameraOffset, (Vector3{0, 8, -38}));
     EXPECT_EQ((*good.planes)[0].engines, PlaneConfig::Engines::Nose) << "a nose propeller unless told otherwise";
+    EXPECT_EQ((*good.planes)[0].price, 0) << "a plane without a price is free";
 }
 
 TEST(PlaneLoader, Load_TheGamesPlanesAreSixDistinctOnesWithAFixedGearTrainerFirst) {
@@ -82,6 +89,8 @@ TEST(PlaneLoader, Load_TheGamesPlanesAreSixDistinctOnesWithAFixedGearTrainerFirs
         engineKinds.insert(static_cast<int>(p.engines));
     }
     EXPECT_EQ(tunings.size(), planes.size()) << "no two planes share mass and top speed";
+    for (std::size_t i = 1; i < planes.size(); ++i)
+        EXPECT_GT(planes[i].price, planes[i - 1].price) << planes[i].name << ": the hangar's prices rise along the row";
     EXPECT_GE(engineKinds.size(), 4u) << "props, twins, jets and more";
     EXPECT_EQ(ShippedContent()->Plane(1)->name, planes[0].name);
     EXPECT_EQ(ShippedContent()->Plane(99)->name, planes[0].name) << "an unknown number flies plane 1";

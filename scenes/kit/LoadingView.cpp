@@ -1,0 +1,38 @@
+#include "scenes/kit/LoadingView.hpp"
+
+#include "engine/core/Entity.hpp"
+#include "engine/ui/Image.hpp"
+#include "scenes/kit/Kit.hpp"
+
+namespace sky {
+
+LoadingView LoadingView::Make(Entity& parent, const std::string& name, const std::string& where) {
+    LoadingView v;
+    v.root = Kit::Box(parent, {name, Spot::Fill(), {SpriteShape::Rectangle, Palette::loadScreen, 24, true}});
+    auto panel = [&](const char* panelName, const char* notice) {
+        Entity* p = Kit::Group(*v.root, panelName);
+        Kit::Label(*p, {"Title", "LOADING...", Spot::Centre({0, 60}, {1200, 110}), TypeScale::loading,
+                        TextAnchor::MiddleCenter, true, Palette::text});
+        Kit::Label(*p, {"Where", where, Spot::Centre({0, -40}, {1200, 70}), TypeScale::button,
+                        TextAnchor::MiddleCenter, true, Palette::gold});
+        if (notice)
+            Kit::Label(*p, {"Notice", notice, Spot::Centre({0, -120}, {1200, 60}), TypeScale::message,
+                            TextAnchor::MiddleCenter, false, Palette::softText});
+        return p;
+    };
+    v.loading = panel("Loading", nullptr);
+    v.loadingAd = panel("LoadingAd", "An advert plays before you go on");
+    v.loadingAd->SetActive(false);
+    Entity* track = Kit::Box(*v.root, {"Bar", Spot::Centre({0, -230}, {1000, 40}),
+                                       {SpriteShape::RoundedRectangle, Palette::no, 20, false}});
+    Entity* fill = Kit::Group(*track, "Fill", Spot::Fill({8, 8}));
+    v.bar = Kit::Paint(*fill, {SpriteShape::RoundedRectangle, Palette::gold, 16, false});
+    v.bar->type = ImageType::Filled;
+    v.bar->fillMethod = FillMethod::Horizontal;
+    v.bar->fillOrigin = static_cast<int>(OriginHorizontal::Left);
+    v.bar->SetFillAmount(0);
+    v.root->SetActive(false);
+    return v;
+}
+
+}  // namespace sky
