@@ -9,6 +9,7 @@
 #include "scenes/Gameplay.hpp"
 #include "scenes/RenderTest.hpp"
 #include "scenes/Startup.hpp"
+#include "scenes/missions/MissionBuilder.hpp"
 
 namespace sky {
 namespace {
@@ -29,7 +30,10 @@ std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
         list.push_back(Placeholder(name));
     list[0] = {"Startup", [content](Scene& s) { BuildStartup(s, *content); }};
     list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
-    for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
+    // Build indices 7 … 36: Next in a mission loads the following index.
+    for (int level = 1; level <= 30; ++level)
+        list.push_back({"Level" + std::to_string(level),
+                        [content, level](Scene& s) { BuildMission(s, *content, level); }});
     list.push_back({"FlightTest", [content](Scene& s) { BuildFlightTest(s, *content); }});
     // Not part of the game's flow: a still life for renderer checks and screenshots.
     list.push_back({"RenderTest", BuildRenderTest});

@@ -19,7 +19,7 @@ void MissionGoal::Awake() {
 
 bool MissionGoal::InZone(Vector3 p) const {
     if (!destinationZone) return false;
-    const Vector3 local = destinationZone->InverseTransformPoint(p);
+    const Vector3 local = destinationZone->InverseTransformPoint(p) - zoneCenter;
     const Vector3 s = destinationZone->lossyScale();
     return std::fabs(local.x * s.x) <= zoneHalfSize.x && std::fabs(local.y * s.y) <= zoneHalfSize.y &&
            std::fabs(local.z * s.z) <= zoneHalfSize.z;

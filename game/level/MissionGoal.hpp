@@ -20,7 +20,8 @@ public:
     Entity* plane = nullptr;           // the plane's root entity
     // Destination: an airport volume; the plane must stand still inside it.
     Transform* destinationZone = nullptr;
-    Vector3 zoneHalfSize{0, 0, 0};     // in the zone's own axes
+    Vector3 zoneCenter{0, 0, 0};       // of the zone's box, in its own axes
+    Vector3 zoneHalfSize{0, 0, 0};
     float restSpeed = 1.5f;            // below this the plane is at rest
     float restTime = 1;                // for this long
     // Rescue: the man to reach, within `rescueRadius` across and up to
