@@ -316,7 +316,7 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     Entity* plane = nullptr;
     if (config && runway) {
         plane = PlaneBuilder::Spawn(*config, hud.ForPlane(), runway->StartPoint(), runway->heading);
-        plane->SetParent(root, true);
+        // At the scene's root: the airports look for the plane on the root of what enters them.
         plane->name = "Plane";
         follow->offset = config->cameraOffset;
         follow->target = &plane->transform();
@@ -355,7 +355,7 @@ void BuildMission(Scene&, const GameContent& content, int number) {
 
     auto* control = root->AddComponent<GameplayControl>();
     root->AddComponent<AudioSource>();
-    control->clickSFX = ClipSynth::Get("click");
+    control->clickSFX = ClipSynth::Get("button_click");
     control->numberOfRings = static_cast<int>(m->rings.size());
     control->timedLevel = m->timed();
     control->timer = m->countdown;

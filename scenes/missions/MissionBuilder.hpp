@@ -18,7 +18,7 @@ struct GameContent;
 //   Mission/Rescue                   the man to rescue (a boat or a swimmer) with
 //                                    its beacon; hidden behind a route until it is flown
 //   Mission/Destination              the beacon over the destination runway
-//   Mission/Plane                    the stored plane ("Player")
+//   Plane                            the stored plane ("Player"), a root of its own
 //   Mission/Canvas/Controls/...      the flight controls (see FlightHud)
 //   Canvas/GamePlay/Objective/Label  the objective (MissionScript)
 //   Canvas/GamePlay/Countdown/Label  the countdown of a timed mission
