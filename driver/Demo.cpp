@@ -84,7 +84,8 @@ int Demo::RunMission(const std::function<void()>& frame, std::ostream& out, cons
     pilot.freeLanding = kMissionDestination;
     const double gameStart = Time::timeAsDouble;
     MissionReader::Outcome outcome = MissionReader::Outcome::Playing;
-    double decidedAt = -1;
+    double decidedAt = -1, settledAt = -1, airborneAt = -1;
+    bool airborneTold = false;
     int frames = 0;
     while (!engine.quitRequested()) {
         pilot.Step();
@@ -94,11 +95,25 @@ int Demo::RunMission(const std::function<void()>& frame, std::ostream& out, cons
             outcome = pilot.reader().MissionOutcome();
             if (outcome != MissionReader::Outcome::Playing) decidedAt = Time::unscaledTimeAsDouble;
         }
+        if (options.moment && airborneAt < 0 && pilot.phase() == Pilot::Phase::Flying) airborneAt = Time::unscaledTimeAsDouble;
+        if (options.moment && airborneAt >= 0 && !airborneTold && Time::unscaledTimeAsDouble - airborneAt > 6) {
+            airborneTold = true;
+            options.moment("airborne");
+            frame();
+        }
         // The outcome is settled once the mission control has held time
-        // still (after its delay it records the cleared mission).
+        // still (after its delay it records the cleared mission); a watched
+        // run shows it a little longer, for its picture.
         if (outcome != MissionReader::Outcome::Playing &&
-            (Time::timeScale < 0.001f || Time::unscaledTimeAsDouble - decidedAt > 10))
-            break;
+            (Time::timeScale < 0.001f || Time::unscaledTimeAsDouble - decidedAt > 10)) {
+            if (!options.moment) break;
+            if (settledAt < 0) settledAt = Time::unscaledTimeAsDouble;
+            if (Time::unscaledTimeAsDouble - settledAt > 3.5) {
+                options.moment("outcome");
+                frame();
+                break;
+            }
+        }
         if (Time::timeAsDouble - gameStart > options.gameSecondsLimit || Since(wallStart) > options.wallSecondsLimit) break;
     }
     const GameplayControl* control = Entity::FindByType<GameplayControl>();

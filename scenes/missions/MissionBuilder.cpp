@@ -236,7 +236,7 @@ Text* HudBox(Entity& parent, const char* name, const Spot& spot, int size) {
 // The first flight's lessons: a message box over the controls, and the
 // highlights on the controls it names.
 TutorialScript* Lessons(Entity& gameplay, Entity& root, const FlightHud& hud, Button* pause) {
-    Entity* box = Kit::Box(gameplay, {"Lesson", Spot::At({0.5f, 0.5f}, {0, 140}, {1100, 170}),
+    Entity* box = Kit::Box(gameplay, {"Lesson", Spot::At({0.5f, 0.5f}, {0, 140}, {1000, 170}),
                                       {SpriteShape::RoundedRectangle, Palette::towerBox, 24, false}});
     Highlight(*box);
     LabelDef d;
@@ -277,7 +277,7 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     ClassState::ResetAtSceneLoad();
     const MissionPlan* m = content.Mission(number);
     const WorldLayout* layout = content.layout.get();
-    Entity* root = Entity::Create("Mission");
+    Entity* root = Entity::Create(fmt::format("Level{}", number));
     if (!m || !layout) {
         Log::Error("Level{}: no mission {} to build (data/missions could not be used)", number, number);
         return;
@@ -340,7 +340,9 @@ void BuildMission(Scene&, const GameContent& content, int number) {
 
     // The in-flight bar: objective, countdown, prompt line and the minimap.
     Text* objective = HudBox(bar, "Objective", Spot::At({0.5f, 1}, {0, -165}, {1100, 96}), TypeScale::task);
-    Text* countdown = HudBox(bar, "Countdown", Spot::At({0.5f, 1}, {0, -60}, {260, 96}), TypeScale::clock);
+    // Above the objective's left end, beside the speed meter: the top middle
+    // is where the banner shows.
+    Text* countdown = HudBox(bar, "Countdown", Spot::At({0, 1}, {500, -60}, {260, 96}), TypeScale::clock);
     countdown->entity().parent()->SetActive(m->timed());
     countdown->text = GameplayControl::ClockText(m->countdown);
     LabelDef promptDef;

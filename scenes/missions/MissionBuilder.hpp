@@ -8,18 +8,18 @@ struct GameContent;
 // One mission scene of the scene-per-level flow ("Level1" … "Level30", build
 // indices 7 … 36), built from data/missions/missionNN.json. Entity paths, which
 // the demo pilot and the scripts rely on:
-//   Mission                          GameplayControl, MissionScript, MissionGoal
-//   Mission/Main Camera, Sun, Sounds
-//   Mission/World/...                the archipelago; each Airports/<name>/Volume
+//   Level<n>                         GameplayControl, MissionScript, MissionGoal
+//   Level<n>/Main Camera, Sun, Sounds
+//   Level<n>/World/...                the archipelago; each Airports/<name>/Volume
 //                                    holds AirportDetection, the mission's
 //                                    destination tagged "Airport2"
-//   Mission/Route/CheckPoint<i>      CheckPointsManager on Route, in flying order
-//   Mission/Rings/Ring<i>            the red rings (RingScript)
-//   Mission/Rescue                   the man to rescue (a boat or a swimmer) with
+//   Level<n>/Route/CheckPoint<i>      CheckPointsManager on Route, in flying order
+//   Level<n>/Rings/Ring<i>            the red rings (RingScript)
+//   Level<n>/Rescue                   the man to rescue (a boat or a swimmer) with
 //                                    its beacon; hidden behind a route until it is flown
-//   Mission/Destination              the beacon over the destination runway
+//   Level<n>/Destination              the beacon over the destination runway
 //   Plane                            the stored plane ("Player"), a root of its own
-//   Mission/Canvas/Controls/...      the flight controls (see FlightHud)
+//   Level<n>/Canvas/Controls/...      the flight controls (see FlightHud)
 //   Canvas/GamePlay/Objective/Label  the objective (MissionScript)
 //   Canvas/GamePlay/Countdown/Label  the countdown of a timed mission
 //   Canvas/GamePlay/Prompt           PromptTextUI's line (hidden)
