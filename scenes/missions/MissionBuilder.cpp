@@ -183,7 +183,6 @@ Entity* Rescue(Entity& root, const MissionPlan::RescuePoint& r, float sea) {
         Draw(*hull, look.boat, WorldBuilder::GroundMaterial());
     } else {
         Entity* buoy = Entity::Create("Buoy", man);
-        buoy->transform().SetLocalRotation(Quaternion::Euler(0, 0, 0));
         Draw(*buoy, look.buoy, look.buoyPaint);
         Entity* head = Entity::Create("Swimmer", man);
         head->transform().SetLocalPosition({0, 1.2f, 0});
