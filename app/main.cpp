@@ -140,6 +140,11 @@ int main(int argc, char** argv) {
     auto* levelOpt = cli.add_option("--level", demoRun.level, "With --demo: the level of that mode (default 1)")
                          ->check(CLI::Range(1, 10))
                          ->option_text("N");
+    auto* missionOpt = cli.add_option("--mission", demoRun.mission,
+                                      "With --demo: fly mission N of the mission flow (the scene LevelN) instead of a level")
+                           ->check(CLI::Range(1, 30))
+                           ->option_text("N");
+    missionOpt->excludes(modeOpt)->excludes(levelOpt);
     auto* traceOpt = cli.add_flag("--demo-trace", demoRun.trace, "With --demo: print the pilot's progress as it flies");
     auto* watchOpt = cli.add_flag("--watch", watch, "With --demo: fly it in the window at normal speed");
     auto* shotsOpt = cli.add_option("--shots", shots,
@@ -161,7 +166,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Echo every log line and every script command");
     cli.add_flag("--list-commands", listCommands, "List the automation commands and exit");
     scriptOpt->excludes(demoOpt)->excludes(framesOpt);
-    for (CLI::Option* demoOnly : {modeOpt, levelOpt, traceOpt, watchOpt}) demoOnly->needs(demoOpt);
+    for (CLI::Option* demoOnly : {modeOpt, levelOpt, missionOpt, traceOpt, watchOpt}) demoOnly->needs(demoOpt);
     shotsOpt->needs(watchOpt);
     watchOpt->excludes(headlessOpt);
     demoOpt->excludes(framesOpt);

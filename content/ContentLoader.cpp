@@ -3,6 +3,7 @@
 #include "content/DataDir.hpp"
 #include "content/ads/AdSettingsLoader.hpp"
 #include "content/levels/LevelLoader.hpp"
+#include "content/missions/MissionLoader.hpp"
 #include "content/planes/PlaneLoader.hpp"
 #include "content/rewards/DailyRewardLoader.hpp"
 #include "content/rewards/RewardLoader.hpp"
@@ -49,6 +50,9 @@ ContentLoader::Result ContentLoader::Load(const DataDir& data) {
         keep(levels.error);
         content->levels[static_cast<std::size_t>(mode - 1)] = levels.plan;
     }
+    MissionLoader::Result missions = MissionLoader::Load(data, content->layout.get());
+    keep(missions.error);
+    content->missions = missions.missions;
     RewardLoader::Result rewards = RewardLoader::Load(data);
     keep(rewards.error);
     content->rewards = rewards.table;

@@ -24,6 +24,7 @@
 #include "game/core/Mode.hpp"
 #include "game/core/_PlayerPrefs.hpp"
 #include "game/level/GamePlayManager.hpp"
+#include "game/level/GameplayControl.hpp"
 
 namespace sky::driver {
 namespace {
@@ -32,6 +33,8 @@ constexpr const char* kGameplay = "Gameplay";
 constexpr const char* kFlightTest = "FlightTest";
 // Where the flight test's free flight ends: the other island's airport.
 constexpr const char* kFlightTestRunway = "HarbourAirport";
+// The tag the mission scenes give their destination's airport volume.
+constexpr const char* kMissionDestination = "Airport2";
 // The plane the pilot takes when none is asked for.
 // The sport plane: quick enough for the long routes, nimble enough for the checkpoints.
 constexpr int kDemoPlane = 2;
@@ -53,7 +56,86 @@ bool Load(const std::function<void()>& frame, const char* name) {
 
 }  // namespace
 
+int Demo::RunMission(const std::function<void()>& frame, std::ostream& out, const Options& options) {
+    const auto wallStart = Clock::now();
+    Engine& engine = Engine::Current();
+    LogCapture log;
+    const int plane = options.plane > 0 ? options.plane : kDemoPlane;
+    SettingsStore* store = SettingsStore::TryActive();
+    if (!store) {
+        out << "Demo: no settings store is open, so no plane can be chosen\n";
+        return kNoLevel;
+    }
+    _PlayerPrefs::SetPlayer(plane);
+    const int clearedBefore = store->GetInt("levelscleared", 0);
+    const std::string sceneName = "Level" + std::to_string(options.mission);
+    if (!Load(frame, sceneName.c_str()) || !Entity::FindByType<AirplaneControl>() ||
+        !Entity::FindByType<GameplayControl>()) {
+        out << fmt::format("Demo: the scene {} has no mission to fly\n", sceneName);
+        return kNoLevel;
+    }
+    Pilot pilot;
+    if (options.trace) {
+        pilot.log = &out;
+        pilot.traceEvery = 1;
+    }
+    // With its route and rings flown, a mission that lands ends on the
+    // destination, which the mission tags for its clear rule.
+    pilot.freeLanding = kMissionDestination;
+    const double gameStart = Time::timeAsDouble;
+    MissionReader::Outcome outcome = MissionReader::Outcome::Playing;
+    double decidedAt = -1, settledAt = -1, airborneAt = -1;
+    bool airborneTold = false;
+    int frames = 0;
+    while (!engine.quitRequested()) {
+        pilot.Step();
+        frame();
+        ++frames;
+        if (outcome == MissionReader::Outcome::Playing) {
+            outcome = pilot.reader().MissionOutcome();
+            if (outcome != MissionReader::Outcome::Playing) decidedAt = Time::unscaledTimeAsDouble;
+        }
+        if (options.moment && airborneAt < 0 && pilot.phase() == Pilot::Phase::Flying) airborneAt = Time::unscaledTimeAsDouble;
+        if (options.moment && airborneAt >= 0 && !airborneTold && Time::unscaledTimeAsDouble - airborneAt > 6) {
+            airborneTold = true;
+            options.moment("airborne");
+            frame();
+        }
+        // The outcome is settled once the mission control has held time
+        // still (after its delay it records the cleared mission); a watched
+        // run shows it a little longer, for its picture.
+        if (outcome != MissionReader::Outcome::Playing &&
+            (Time::timeScale < 0.001f || Time::unscaledTimeAsDouble - decidedAt > 10)) {
+            if (!options.moment) break;
+            if (settledAt < 0) settledAt = Time::unscaledTimeAsDouble;
+            if (Time::unscaledTimeAsDouble - settledAt > 3.5) {
+                options.moment("outcome");
+                frame();
+                break;
+            }
+        }
+        if (Time::timeAsDouble - gameStart > options.gameSecondsLimit || Since(wallStart) > options.wallSecondsLimit) break;
+    }
+    const GameplayControl* control = Entity::FindByType<GameplayControl>();
+    const char* result = outcome == MissionReader::Outcome::Complete ? "complete"
+                         : outcome == MissionReader::Outcome::Failed ? "failed"
+                                                                     : "unfinished";
+    AirplaneControl* flown = Entity::FindByType<AirplaneControl>();
+    out << fmt::format("Demo: mission {} in {} with plane {} ({})\n", options.mission, sceneName, plane,
+                       flown ? flown->entity().name : "?");
+    out << fmt::format("Outcome: {}\n", result);
+    if (control && control->timedLevel) out << fmt::format("Countdown left: {:.1f} s\n", control->timer);
+    out << fmt::format("Missions cleared: {} -> {}\n", clearedBefore, store->GetInt("levelscleared", 0));
+    out << fmt::format("Time: {:.1f} s of game time, {:.2f} s of wall time, {} frames\n", Time::timeAsDouble - gameStart,
+                       Since(wallStart), frames);
+    out << fmt::format("Log: {} lines, {} warnings, {} errors\n", log.lines().size(), log.Count(LogLevel::Warning),
+                       log.Count(LogLevel::Error));
+    out.flush();
+    return outcome == MissionReader::Outcome::Complete ? kComplete : kFailed;
+}
+
 int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Options& options) {
+    if (options.mission > 0) return RunMission(frame, out, options);
     const auto wallStart = Clock::now();
     Engine& engine = Engine::Current();
     LogCapture log;

@@ -14,6 +14,7 @@ public:
         int mode = 1;        // Flight_Sim
         int level = 1;
         int plane = 0;       // 0: the pilot's own choice
+        int mission = 0;     // 1..30: a mission scene ("Level" + mission) instead of a mode's level
         bool trace = false;  // the pilot's progress lines as it flies
         double gameSecondsLimit = 900;
         double wallSecondsLimit = 120;
@@ -32,6 +33,10 @@ public:
 
     // `frame` runs one frame of the host's loop. Returns one of the codes above.
     static int Run(const std::function<void()>& frame, std::ostream& out, const Options& options);
+    // A mission of the scene-per-level flow: the pilot flies its route and
+    // rings to the destination or the rescue; the outcome is the mission
+    // control's. Prints the outcome, "levelscleared" and the time.
+    static int RunMission(const std::function<void()>& frame, std::ostream& out, const Options& options);
 
     // The save a demo flies in when none is given: a fresh folder under the
     // system's temporary one, removed with all it holds when this goes, so

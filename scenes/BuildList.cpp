@@ -13,6 +13,7 @@
 #include "scenes/menus/LevelSelectionScene.hpp"
 #include "scenes/menus/ModeSelectionScene.hpp"
 #include "scenes/menus/PlaneSelectionScene.hpp"
+#include "scenes/missions/MissionBuilder.hpp"
 
 namespace sky {
 namespace {
@@ -37,7 +38,10 @@ std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
     list[3] = {"LevelSelection", BuildLevelSelection};
     list[4] = {"PlaneSelection", [content](Scene& s) { BuildPlaneSelection(s, *content); }};
     list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
-    for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
+    // Build indices 7 … 36: Next in a mission loads the following index.
+    for (int level = 1; level <= 30; ++level)
+        list.push_back({"Level" + std::to_string(level),
+                        [content, level](Scene& s) { BuildMission(s, *content, level); }});
     list.push_back({"FlightTest", [content](Scene& s) { BuildFlightTest(s, *content); }});
     // Not part of the game's flow: a still life for renderer checks and screenshots.
     list.push_back({"RenderTest", BuildRenderTest});

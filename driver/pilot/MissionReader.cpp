@@ -10,6 +10,9 @@
 #include "game/level/CheckPointsManager.hpp"
 #include "game/level/GamePlayManager.hpp"
 #include "game/level/GamePlayReferences.hpp"
+#include "game/level/GameplayControl.hpp"
+#include "game/level/MissionGoal.hpp"
+#include "game/level/RingScript.hpp"
 #include "game/level/Level.hpp"
 #include "game/level/Task_Complete.hpp"
 #include "game/level/taskComplete.hpp"
@@ -138,7 +141,32 @@ const RunwayView* MissionReader::RunwayNamed(const std::string& name) {
 
 bool MissionReader::InLevel() const { return GamePlayManager::instance && Level::instance; }
 
+bool MissionReader::InMission() const { return Entity::FindByType<GameplayControl>() != nullptr; }
+
+MissionReader::Outcome MissionReader::MissionOutcome() const {
+    const GameplayControl* control = Entity::FindByType<GameplayControl>();
+    if (!control) return Outcome::Playing;
+    if (control->levelClear) return Outcome::Complete;
+    if (control->gameOver) return Outcome::Failed;
+    return Outcome::Playing;
+}
+
+// A mission reads as its player sees it: the next checkpoint, then the red
+// rings in the order they stand, then the man to rescue. With none of them
+// left the destination runway is the goal (the pilot's free landing).
+static Goal MissionGoalNow() {
+    for (CheckPointsManager* route : Entity::FindAllByType<CheckPointsManager>())
+        for (Transform* cp : route->checkPoints)
+            if (cp && Shown(&cp->entity())) return Make(Goal::Kind::Pass, cp->entity(), "checkpoint " + cp->entity().name);
+    for (RingScript* ring : Entity::FindAllByType<RingScript>())
+        if (Shown(&ring->entity())) return Make(Goal::Kind::Pass, ring->entity(), "ring " + ring->entity().name);
+    if (const MissionGoal* goal = Entity::FindByType<MissionGoal>(); goal && goal->rescuePoint)
+        return Make(Goal::Kind::Pass, goal->rescuePoint->entity(), "rescue " + goal->rescuePoint->entity().name);
+    return {};
+}
+
 Goal MissionReader::Current() {
+    if (!InLevel() && InMission()) return MissionGoalNow();
     Entity* task = CurrentTask();
     if (!task && !InLevel()) return {};
 

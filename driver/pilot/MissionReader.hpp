@@ -53,6 +53,10 @@ public:
     Outcome LevelOutcome() const;
     // Whether the scene has a level script and its outcome manager.
     bool InLevel() const;
+    // Whether the scene is a mission of the scene-per-level flow (its mission control).
+    bool InMission() const;
+    // The mission control's outcome latches, when it is a mission.
+    Outcome MissionOutcome() const;
     // The story panel's OK button while the player can press it, else null.
     Entity* StoryOk() const;
 

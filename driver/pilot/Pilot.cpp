@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
+#include "game/tutorial/TutorialScript.hpp"
 
 namespace sky::driver {
 namespace {
@@ -75,6 +76,24 @@ Vector3 Direction(float heading) {
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
 
 }  // namespace
+
+void Pilot::AnswerLesson() {
+    const TutorialScript* lesson = Entity::FindByType<TutorialScript>();
+    if (!lesson || !(lesson->sliderTut || lesson->rightLeftTut || lesson->landingTut)) {
+        lessonFrames_ = 0;
+        return;
+    }
+    // A finger lifted first, then pressed: only a fresh press is heard.
+    ++lessonFrames_;
+    const bool press = lessonFrames_ % 2 == 0;
+    if (lesson->sliderTut) {
+        fingers_.SetThrottle(fingers_.throttle() > 0.5f ? 0.4f : 0.9f);
+    } else if (lesson->rightLeftTut) {
+        fingers_.SetHeld(Hold::TurnRight, press);
+    } else {
+        fingers_.SetHeld(Hold::Land, press);
+    }
+}
 
 const char* Pilot::PhaseName(Phase p) {
     switch (p) {
@@ -198,6 +217,7 @@ void Pilot::Step() {
         nextTrace_ = Time::time + traceEvery;
         Trace(*plane, s, goal);
     }
+    AnswerLesson();
 }
 
 void Pilot::OnGround(AirplaneControl& plane, const Sight& s) {

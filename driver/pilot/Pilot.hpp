@@ -79,6 +79,8 @@ private:
     // The highest ground (or sea) under the way ahead, `upTo` units along `bearing`.
     float GroundAhead(const Sight& s, float bearing, float upTo);
     void Trace(const AirplaneControl& plane, const Sight& s, const Goal& goal);
+    // A lesson of the first flight on screen: use the control it names.
+    void AnswerLesson();
 
     HudFingers fingers_;
     MissionReader reader_;
@@ -111,6 +113,7 @@ private:
     int floatTaps_ = 0;
     bool releaseLand_ = false;
     float lastHeading_ = 0, lastHeadingTime_ = -1, yawRate_ = 0;
+    int lessonFrames_ = 0;  // frames the lesson's control has been pressed for
 };
 
 }  // namespace sky::driver

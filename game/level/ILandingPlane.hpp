@@ -12,6 +12,9 @@ public:
     virtual bool IsWreck() const = 0;
     // The mission is landed: the engine's flying loop stops.
     virtual void StopFlyingSound() = 0;
+    // An airport volume asks the plane to land: the flight model decides
+    // between a touch-down and a crash.
+    virtual void Land() = 0;
 };
 
 }  // namespace sky

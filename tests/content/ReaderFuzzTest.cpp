@@ -19,6 +19,7 @@
 #include "content/DataDir.hpp"
 #include "content/FieldReader.hpp"
 #include "content/levels/LevelLoader.hpp"
+#include "content/missions/MissionLoader.hpp"
 #include "content/planes/PlaneLoader.hpp"
 #include "content/ads/AdSettingsLoader.hpp"
 #include "content/rewards/DailyRewardLoader.hpp"
@@ -71,6 +72,15 @@ std::vector<Kind> Kinds() {
         kinds.push_back({name, ReadFile(data.File("levels/" + LevelLoader::FileName(mode))),
                          [name](const std::string& text) {
                              return LevelLoader::Parse(text, name, ShippedContent()->layout.get()).error;
+                         }});
+    }
+    // A rescue and a landing with rings: between them every mission field.
+    for (int mission : {7, 12, 13}) {
+        const std::string name = "data/" + MissionLoader::FileName(mission);
+        kinds.push_back({name, ReadFile(data.File(MissionLoader::FileName(mission))), [name, mission](const std::string& text) {
+                             std::string error;
+                             MissionLoader::Parse(text, name, mission, ShippedContent()->layout.get(), error);
+                             return error;
                          }});
     }
     kinds.push_back({"data/rewards.json", ReadFile(data.File("rewards.json")),
