@@ -9,6 +9,7 @@
 #include "scenes/Gameplay.hpp"
 #include "scenes/RenderTest.hpp"
 #include "scenes/Startup.hpp"
+#include "scenes/missions/MenuScene.hpp"
 
 namespace sky {
 namespace {
@@ -29,6 +30,7 @@ std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
         list.push_back(Placeholder(name));
     list[0] = {"Startup", [content](Scene& s) { BuildStartup(s, *content); }};
     list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
+    list[6] = {"Menu", [content](Scene& s) { BuildMenuScene(s, *content); }};
     for (int level = 1; level <= 30; ++level) list.push_back(Placeholder("Level" + std::to_string(level)));
     list.push_back({"FlightTest", [content](Scene& s) { BuildFlightTest(s, *content); }});
     // Not part of the game's flow: a still life for renderer checks and screenshots.
