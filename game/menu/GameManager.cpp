@@ -25,6 +25,7 @@ void GameManager::OnEnable() {
     // before it would start its one-second load only for the freeze that
     // follows to hold the load for good.
     stopListener_ = GameplayControl::stopLevelSounds.AddListener([this] {
+        if (!control) control = Entity::FindByType<GameplayControl>();
         if (control && (control->levelClear || control->gameOver)) ended_ = true;
     });
 }

@@ -194,16 +194,16 @@ Entity* ModelView(Entity& display, const PlaneConfig& plane, int worth) {
     auto part = [&](const char* name, Vector2 at, Vector2 size, Color color, float radius) {
         Kit::Box(*model, {name, Spot::Centre(at, size), {SpriteShape::RoundedRectangle, color, radius, false}});
     };
-    part("Wing", {0, 60}, {560, 70}, plane.wingColor, 30);
-    part("Tailplane", {0, -110}, {230, 46}, plane.wingColor, 20);
-    part("Fuselage", {0, 20}, {84, 360}, plane.bodyColor, 40);
-    part("Nose", {0, 170}, {84, 50}, plane.trimColor, 24);
-    part("Fin", {0, -130}, {20, 80}, plane.trimColor, 8);
+    part("Wing", {0, 90}, {560, 70}, plane.wingColor, 30);
+    part("Tailplane", {0, -80}, {230, 46}, plane.wingColor, 20);
+    part("Fuselage", {0, 50}, {84, 330}, plane.bodyColor, 40);
+    part("Nose", {0, 190}, {84, 50}, plane.trimColor, 24);
+    part("Fin", {0, -100}, {20, 80}, plane.trimColor, 8);
     LabelDef name;
     name.name = "Name";
     name.text = Upper(plane.name) + (plane.role.empty() ? "" : "  ·  " + Upper(plane.role));
     name.size = TypeScale::button;
-    name.spot = Spot::At({0.5f, 0}, {0, 10}, {800, 70});
+    name.spot = Spot::At({0.5f, 0}, {0, 50}, {800, 70});
     Kit::Label(*model, name);
     return model;
 }
