@@ -12,6 +12,7 @@
 #include "game/menu/Menu1.hpp"
 #include "game/menu/gamplaymanager.hpp"
 #include "game/startup/LoadingPercentage2.hpp"
+#include "scenes/kit/CentredRow.hpp"
 #include "scenes/kit/Kit.hpp"
 #include "scenes/kit/LoadingCard.hpp"
 #include "scenes/kit/PanelMotion.hpp"
@@ -67,6 +68,7 @@ Entity* Row(Entity& panel, float y, const std::vector<Choice>& choices) {
     for (const Choice& c : choices) d.items.push_back({c.name, c.caption});
     d.centre = {0, y};
     Kit::ButtonGroup g = Kit::Buttons(panel, d);
+    g.root->AddComponent<CentredRow>()->gap = d.gap.x;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         g.buttons[i]->GetComponent<Image>()->color = choices[i].color;
         g.buttons[i]->onClick.AddListener(choices[i].act);

@@ -10,6 +10,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/ui/FontFace.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/level/GameplayControl.hpp"
 #include "game/menu/GameManager.hpp"
@@ -95,6 +96,12 @@ TEST(MissionPanels, ACleardMissionShowsItsPanelAndNextLeadsOnExceptAfterTheLast)
         EXPECT_EQ(Shown("Canvas/LevelClear/Buttons/Next"), !last);
         EXPECT_TRUE(Shown("Canvas/LevelClear/Buttons/Replay"));
         EXPECT_TRUE(Shown("Canvas/LevelClear/Buttons/Menu"));
+        // The row stays centred on the card either way.
+        const float left = Entity::Find("Canvas/LevelClear/Buttons/Menu")->GetComponent<RectTransform>()->GetWorldCorners()[0].x;
+        const std::string rightmost = last ? "Replay" : "Next";
+        const float right =
+            Entity::Find("Canvas/LevelClear/Buttons/" + rightmost)->GetComponent<RectTransform>()->GetWorldCorners()[2].x;
+        EXPECT_NEAR((left + right) * 0.5f, static_cast<float>(Screen::width()) * 0.5f, 1.0f);
         if (last) continue;
         Tap("Canvas/LevelClear/Buttons/Next");
         EXPECT_TRUE(m.Panel(m.panels.loading)->isOpen());
