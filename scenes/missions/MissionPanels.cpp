@@ -17,6 +17,16 @@
 #include "scenes/kit/LoadingCard.hpp"
 #include "scenes/kit/PanelMotion.hpp"
 
+// The paths scripts and the demo pilot find the panels by, under the scene's root "Canvas"
+// (which carries gamplaymanager and GameManager):
+//   Canvas/GamePlay/Pause                                   the in-flight bar's pause button
+//   Canvas/Pause/{Title,Buttons/{Menu,Replay,Resume}}
+//   Canvas/LevelClear/{Title,Message,Buttons/{Menu,Replay,Next}}   Next hidden on the last mission
+//   Canvas/GameOver/{Title,Message,Buttons/{Menu,Replay}}
+//   Canvas/Loading/{Title,Dial/Percent}
+// Every panel animates open and closed (Menu's "On", Menu1's "isOpen") and
+// takes taps only while its animation is in "Open".
+
 namespace sky {
 namespace {
 
