@@ -39,6 +39,7 @@ void MenuManger::Start() {
     Time::timeScale = 1;
     ShowMenu(CurrentMenu);
     ShowOnly(GraphicArray, Store().GetInt("MissionSelected", 0));
+    if (cashText) cashText->text = "CASH " + std::to_string(Store().GetInt("Cash", 0));
     const int cleared = Store().GetInt("levelscleared", 0);
     for (int m = 0; m < static_cast<int>(missionLocks.size()); ++m) SetShown(missionLocks[static_cast<std::size_t>(m)], cleared < m);
 }

@@ -43,6 +43,7 @@ public:
     std::vector<Entity*> missionLocks;
     Text* WorthText = nullptr;
     Text* sound = nullptr;
+    Text* cashText = nullptr;  // the shop's "CASH" figure, so a short purchase explains itself
     std::string moreAppsUrl;  // the developer's page in the app store (a setting)
 
     // Seconds of game time between the start button and the load.

@@ -233,6 +233,13 @@ void BuildShop(Entity& canvas, MenuManger& m, const GameContent& content, const 
     worth.color = Palette::gold;
     worth.spot = Spot::Centre({0, -235}, {700, 80});
     m.WorthText = Kit::Label(*panel, worth);
+    LabelDef cash;
+    cash.name = "Cash";
+    cash.size = TypeScale::amount;
+    cash.color = Palette::gold;
+    cash.align = TextAnchor::MiddleRight;
+    cash.spot = Spot::Corner({1, 1}, {-50, -50}, {420, 90});
+    m.cashText = Kit::Label(*panel, cash);
 
     const Spot action = Spot::Centre({0, -345}, {380, 100});
     Button* buy = Act(*panel, "Buy", "BUY", action, Palette::offer, [&m] { m.BuyBtn(); }, Palette::onGold);

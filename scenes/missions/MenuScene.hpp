@@ -15,7 +15,7 @@ struct GameContent;
 //   Menu/Canvas/Missions/{Title,Grid/Mission1..Mission30[/Lock],Back}
 //   Menu/Canvas/Missions/Preview/{Mission1..Mission30,Objective/Label,Start,Lock}
 //       Objective/Label is where the selected mission's objective text goes
-//   Menu/Canvas/Shop/{Title,Model/<plane name>...,Prev,Next,Worth,Buy,Select,Back}
+//   Menu/Canvas/Shop/{Title,Cash,Model/<plane name>...,Prev,Next,Worth,Buy,Select,Back}
 //       each model's entity is named after its plane; the name is its unlock key
 //   Menu/Canvas/Settings/{Title,Sound,Graphics,Quality/{High,Medium,Low},Back}
 //   Menu/Canvas/Store/{Title,Message,Buttons/OK}      when the cash is short
