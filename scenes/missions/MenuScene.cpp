@@ -30,10 +30,10 @@ namespace {
 constexpr int kMissions = 30;
 
 // Shop prices by model, in "Cash"; the first model is free and always open.
-// Models past the list cost as much as its last one.
+// Models past the list cost as much as the last one in it.
 constexpr std::array<int, 6> kPrices{0, 2500, 6000, 12000, 20000, 35000};
 
-// The card colours of the mission previews, in turn.
+// The card colours of the mission previews, in turn (only this screen uses them).
 constexpr std::array<Color, 3> kPreviewColors{Color{0.13f, 0.36f, 0.55f, 1}, Color{0.12f, 0.45f, 0.42f, 1},
                                               Color{0.30f, 0.26f, 0.52f, 1}};
 
@@ -52,10 +52,8 @@ Menu1* Animate(Entity& panel) {
     return panel.AddComponent<Menu1>();
 }
 
-Entity* Screen(Entity& canvas, const char* name) {
-    Entity* e = Kit::Group(canvas, name);
-    return e;
-}
+// A screen of the menu over the whole canvas.
+Entity* MenuScreen(Entity& canvas, const char* name) { return Kit::Group(canvas, name); }
 
 Text* Title(Entity& panel, const std::string& text, float y, Color color = Palette::gold, int size = TypeScale::title) {
     TitleDef d;
@@ -84,7 +82,7 @@ Button* Act(Entity& parent, const char* name, const std::string& caption, const 
 Spot BackSpot() { return Spot::Corner({0, 0}, {50, 50}, {260, 100}); }
 
 void BuildMain(Entity& canvas, MenuManger& m, const ScreensRef& screens) {
-    Entity* panel = Screen(canvas, "Main");
+    Entity* panel = MenuScreen(canvas, "Main");
     screens->main = Animate(*panel);
     Title(*panel, "SKYHOP", 300, Palette::text, TypeScale::display * 2);
     Entity* subtitle = Kit::Group(*panel, "Subtitle", Spot::Centre({0, 165}, {1000, 90}));
@@ -132,7 +130,7 @@ Entity* Preview(Entity& preview, int mission) {
 }
 
 void BuildMissions(Entity& canvas, MenuManger& m, const ScreensRef& screens) {
-    Entity* panel = Screen(canvas, "Missions");
+    Entity* panel = MenuScreen(canvas, "Missions");
     screens->missions = Animate(*panel);
     Title(*panel, "CHOOSE A MISSION", 380);
 
@@ -209,7 +207,7 @@ Entity* ModelView(Entity& display, const PlaneConfig& plane, int worth) {
 }
 
 void BuildShop(Entity& canvas, MenuManger& m, const GameContent& content, const ScreensRef& screens) {
-    Entity* panel = Screen(canvas, "Shop");
+    Entity* panel = MenuScreen(canvas, "Shop");
     screens->shop = Animate(*panel);
     Title(*panel, "MODEL SHOP", 380);
     m.Model = Kit::Box(*panel, {"Model", Spot::Centre({0, 60}, {900, 480}),
@@ -253,7 +251,7 @@ void BuildShop(Entity& canvas, MenuManger& m, const GameContent& content, const 
 }
 
 void BuildSettings(Entity& canvas, MenuManger& m, const ScreensRef& screens) {
-    Entity* panel = Screen(canvas, "Settings");
+    Entity* panel = MenuScreen(canvas, "Settings");
     screens->settings = Animate(*panel);
     Title(*panel, "SETTINGS", 380);
     // Black text on a light button: the toggle greys its word out when the sound is off.
