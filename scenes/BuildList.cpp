@@ -14,6 +14,7 @@
 #include "scenes/menus/ModeSelectionScene.hpp"
 #include "scenes/menus/PlaneSelectionScene.hpp"
 #include "scenes/missions/MissionBuilder.hpp"
+#include "scenes/missions/MenuScene.hpp"
 
 namespace sky {
 namespace {
@@ -38,6 +39,7 @@ std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
     list[3] = {"LevelSelection", BuildLevelSelection};
     list[4] = {"PlaneSelection", [content](Scene& s) { BuildPlaneSelection(s, *content); }};
     list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
+    list[6] = {"Menu", [content](Scene& s) { BuildMenuScene(s, *content); }};
     // Build indices 7 … 36: Next in a mission loads the following index.
     for (int level = 1; level <= 30; ++level)
         list.push_back({"Level" + std::to_string(level),

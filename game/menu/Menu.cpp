@@ -6,12 +6,19 @@
 
 namespace sky {
 
-void Menu::Awake() {
+void Menu::Awake() { TakeParts(); }
+
+// A panel built hidden has not woken yet when a button first opens it; it
+// takes its parts then, or an opened panel would skip its animation.
+void Menu::TakeParts() {
+    if (took_) return;
+    took_ = true;
     myAnim = GetComponent<Animator>();
     canvas = GetComponent<CanvasGroup>();
 }
 
 void Menu::Open() {
+    TakeParts();
     if (myAnim) myAnim->SetBool("On", true);
     if (canvas) {
         canvas->blocksRaycasts = true;
@@ -22,6 +29,7 @@ void Menu::Open() {
 }
 
 void Menu::Close() {
+    TakeParts();
     if (myAnim) myAnim->SetBool("On", false);
     if (canvas) {
         canvas->blocksRaycasts = false;

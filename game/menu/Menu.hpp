@@ -19,6 +19,10 @@ public:
     void Close();
 
     std::string TypeName() const override { return "Menu"; }
+
+private:
+    void TakeParts();
+    bool took_ = false;
 };
 
 }  // namespace sky

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.hpp"
+
+namespace sky {
+
+// A model of the mission menu's shop: its price in "Cash". The model's entity
+// name is the stored key that says it is unlocked.
+class ModelSpecs final : public Component {
+public:
+    int Worth = 0;
+
+    std::string TypeName() const override { return "ModelSpecs"; }
+    std::string DebugInfo() const override;
+};
+
+}  // namespace sky
