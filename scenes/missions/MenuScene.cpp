@@ -14,6 +14,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/level/MissionObjectiveText.hpp"
 #include "game/menu/Menu1.hpp"
 #include "game/menu/MenuManger.hpp"
 #include "game/menu/ModelSpecs.hpp"
@@ -161,7 +162,7 @@ void BuildMissions(Entity& canvas, MenuManger& m, const ScreensRef& screens) {
     line.size = TypeScale::task;
     line.bold = false;
     line.spot = Spot::Fill();
-    Kit::Label(*objective, line);
+    Kit::Label(*objective, line)->entity().AddComponent<MissionObjectiveText>();
 
     m.AcceptBtn = &Act(*preview, "Start", "START", Spot::At({0.5f, 0}, {0, -80}, {360, 100}), Palette::go,
                        [&m] { m.Load_Level1(); })
