@@ -1,10 +1,14 @@
 #include "engine/ui/UiDrawList.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Entity.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Mask.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/detail/UiLayout.hpp"
 
@@ -55,8 +59,43 @@ void AddGraphic(const Graphic& g, const Entity& e, const detail::NodeLayout& lay
     out.push_back(std::move(item));
 }
 
+// Four rounded bars around the widget, the dark edge under the bright band:
+// the renderer's ring is round, and a focused button is not.
+void AddFocusRing(const detail::NodeLayout& layout, const FocusRingStyle& style, float scale, int sortOrder,
+                  std::vector<UiDrawItem>& out) {
+    Vector2 c[4];
+    layout.Corners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    auto band = [&](float offset, float width, Color color) {
+        const float g = (style.gap + offset) * scale, w = width * scale;
+        const float l = x0 - g - w, r = x1 + g + w, b = y0 - g - w, t = y1 + g + w;
+        auto bar = [&](float bx0, float by0, float bx1, float by1) {
+            UiDrawItem item;
+            item.kind = UiDrawItem::Kind::Image;
+            item.sortOrder = sortOrder;
+            item.corners = {Vector2{bx0, by0}, Vector2{bx0, by1}, Vector2{bx1, by1}, Vector2{bx1, by0}};
+            item.color = color;
+            item.shape = SpriteShape::RoundedRectangle;
+            item.cornerRadius = w * 0.5f;
+            out.push_back(std::move(item));
+        };
+        bar(l, t - w, r, t);  // top
+        bar(l, b, r, b + w);  // bottom
+        bar(l, b, l + w, t);  // left
+        bar(r - w, b, r, t);  // right
+    };
+    band(0, style.width + 2 * style.edgeWidth, style.edge);
+    band(style.edgeWidth, style.width, style.color);
+}
+
 void Walk(const Entity& e, const detail::NodeLayout& parent, detail::GroupState groups, const Clip& clip,
-          const Canvas& root, std::vector<UiDrawItem>& out) {
+          const Canvas& root, const Entity* focused, std::vector<UiDrawItem>& out) {
     if (!e.activeInHierarchy()) return;
     detail::UiNode scratch;
     const detail::UiNode& n = detail::NodeRef(e, scratch);
@@ -88,15 +127,19 @@ void Walk(const Entity& e, const detail::NodeLayout& parent, detail::GroupState 
                 break;
             }
     }
-    for (const Entity* child : e.children()) Walk(*child, layout, groups, inner, root, out);
+    for (const Entity* child : e.children()) Walk(*child, layout, groups, inner, root, focused, out);
+    if (&e == focused) AddFocusRing(layout, EventSystem::Current().focusRing, root.scaleFactor(), root.sortOrder, out);
 }
 
 }  // namespace
 
 void UiDrawList::Build(std::vector<UiDrawItem>& out) {
     out.clear();
+    EventSystem& events = EventSystem::Current();
+    const Selectable* focus = events.focusVisible() ? events.focused() : nullptr;
+    const Entity* focused = focus ? &focus->entity() : nullptr;
     for (Canvas* c : Canvas::AllInDrawOrder())
-        Walk(c->entity(), detail::CanvasLayout(*c), detail::GroupState{}, Clip{}, *c, out);
+        Walk(c->entity(), detail::CanvasLayout(*c), detail::GroupState{}, Clip{}, *c, focused, out);
 }
 
 }  // namespace sky
