@@ -529,6 +529,10 @@ void EventSystem::Submit() {
     Send<IPointerUpHandler>(target, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     if (!life.alive()) return;
     Send<IPointerClickHandler>(target, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    // A press that closed its panel or opened another hands the focus to
+    // what the player sees now.
+    Selectable* after = focused_.get();
+    if (!after || !WhyNotFocusable(*after).empty()) focused_ = FocusStart();
 }
 
 }  // namespace sky
