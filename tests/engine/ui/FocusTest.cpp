@@ -354,15 +354,26 @@ TEST(Focus_Ring, DrawnAroundTheFocusedWidgetWhileKeysAreInUse) {
     const std::size_t plain = items.size();
     EventSystem::Current().SetFocus(go);
     UiDrawList::Build(items);
-    ASSERT_EQ(items.size(), plain + 8);  // the edge and the band, four bars each
+    ASSERT_EQ(items.size(), plain + 16);  // the edge and the band: four sides and four corners each
     EXPECT_EQ(items[1].entity, nullptr);
     EXPECT_EQ(items.back().entity, canvas->entity().FindChild("After"));
-    // Every bar lies around the button, none over its face.
-    for (std::size_t i = 1; i <= 8; ++i) {
-        const auto& c = items[i].corners;  // bottom-left, top-left, top-right, bottom-right
-        const bool overlaps = c[0].x < 1100 && c[2].x > 800 && c[0].y < 550 && c[2].y > 400;
-        EXPECT_FALSE(overlaps) << i;
+    // Around the button (800..1100 × 400..550) on every side, over none of its face.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (std::size_t i = 1; i <= 16; ++i) {
+        const auto& c = items[i].clipped ? items[i].clipCorners : items[i].corners;  // bottom-left … top-right at [2]
+        x0 = std::min(x0, c[0].x);
+        y0 = std::min(y0, c[0].y);
+        x1 = std::max(x1, c[2].x);
+        y1 = std::max(y1, c[2].y);
+        const bool overCentre = c[0].x < 950 && c[2].x > 950 && c[0].y < 475 && c[2].y > 475;
+        EXPECT_FALSE(overCentre) << i;
+        const bool overFaceMiddle = c[0].x < 1050 && c[2].x > 850 && c[0].y < 500 && c[2].y > 450;
+        EXPECT_FALSE(overFaceMiddle) << i;
     }
+    EXPECT_LT(x0, 800);
+    EXPECT_LT(y0, 400);
+    EXPECT_GT(x1, 1100);
+    EXPECT_GT(y1, 550);
     Input::QueuePointer({PointerPhase::Move, 0, {10, 10}});
     world.Frame();
     UiDrawList::Build(items);
