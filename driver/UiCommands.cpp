@@ -151,6 +151,11 @@ void RegisterUiCommands() {
                              : fmt::format("pad takes {}, got \"{}\"", Words(kPadButtons), a[0]);
               }});
 
+    Register("expect-no-focus", {}, "expect-no-focus  (no focus shows: nothing has it, or the mouse or flight hid it)",
+             [](Context& ctx, const Args&) {
+                 if (EventSystem::Current().focusVisible()) ctx.Fail("the focus shows on " + FocusedPath());
+             });
+
     Register("expect-focus", {Arg::Word}, "expect-focus PATH  (the widget that has the key and pad focus)",
              [](Context& ctx, const Args& a) {
                  Entity* e = ctx.Resolve(a[0]);
@@ -158,7 +163,7 @@ void RegisterUiCommands() {
                  const Selectable* f = EventSystem::Current().focused();
                  if (f && &f->entity() == e) {
                      if (!EventSystem::Current().focusVisible())
-                         ctx.Fail("it has the focus, but the focus is hidden (the mouse was used since)");
+                         ctx.Fail("it has the focus, but the focus is hidden (the mouse was used since, or the flight screen is back)");
                      return;
                  }
                  std::string why;

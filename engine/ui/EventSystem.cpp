@@ -396,11 +396,13 @@ bool EventSystem::FlightControlsInReach() const {
     return false;
 }
 
-EventSystem::Move EventSystem::PressedMove(bool pad) const {
-    if (Input::GetKeyDown(KeyCode::UpArrow)) return Move::Up;
-    if (Input::GetKeyDown(KeyCode::DownArrow)) return Move::Down;
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) return Move::Left;
-    if (Input::GetKeyDown(KeyCode::RightArrow)) return Move::Right;
+EventSystem::Move EventSystem::PressedMove(bool arrows, bool pad) const {
+    if (arrows) {
+        if (Input::GetKeyDown(KeyCode::UpArrow)) return Move::Up;
+        if (Input::GetKeyDown(KeyCode::DownArrow)) return Move::Down;
+        if (Input::GetKeyDown(KeyCode::LeftArrow)) return Move::Left;
+        if (Input::GetKeyDown(KeyCode::RightArrow)) return Move::Right;
+    }
     if (!pad) return Move::None;
     if (Input::GetPadButtonDown(PadButton::DPadUp)) return Move::Up;
     if (Input::GetPadButtonDown(PadButton::DPadDown)) return Move::Down;
@@ -409,11 +411,13 @@ EventSystem::Move EventSystem::PressedMove(bool pad) const {
     return Move::None;
 }
 
-EventSystem::Move EventSystem::HeldMove(bool pad) const {
-    if (Input::GetKey(KeyCode::UpArrow)) return Move::Up;
-    if (Input::GetKey(KeyCode::DownArrow)) return Move::Down;
-    if (Input::GetKey(KeyCode::LeftArrow)) return Move::Left;
-    if (Input::GetKey(KeyCode::RightArrow)) return Move::Right;
+EventSystem::Move EventSystem::HeldMove(bool arrows, bool pad) const {
+    if (arrows) {
+        if (Input::GetKey(KeyCode::UpArrow)) return Move::Up;
+        if (Input::GetKey(KeyCode::DownArrow)) return Move::Down;
+        if (Input::GetKey(KeyCode::LeftArrow)) return Move::Left;
+        if (Input::GetKey(KeyCode::RightArrow)) return Move::Right;
+    }
     if (!pad) return Move::None;
     if (Input::GetPadButton(PadButton::DPadUp)) return Move::Up;
     if (Input::GetPadButton(PadButton::DPadDown)) return Move::Down;
@@ -425,27 +429,36 @@ EventSystem::Move EventSystem::HeldMove(bool pad) const {
     return x > 0 ? Move::Right : Move::Left;
 }
 
+void EventSystem::Refocus() {
+    focused_ = FocusStart();
+    // Back on the flight screen the focus hides: the arrows steer there, and
+    // Enter brings the focus back to the pause button.
+    if (FlightControlsInReach()) focusVisible_ = false;
+}
+
 void EventSystem::Navigate() {
-    // The pad counts only when something of it moved or went down, so the
-    // flight controls are looked for only then.
-    const bool padActive = Input::GetPadButton(PadButton::DPadUp) || Input::GetPadButton(PadButton::DPadDown) ||
-                           Input::GetPadButton(PadButton::DPadLeft) || Input::GetPadButton(PadButton::DPadRight) ||
-                           Input::GetPadButtonDown(PadButton::DPadUp) || Input::GetPadButtonDown(PadButton::DPadDown) ||
-                           Input::GetPadButtonDown(PadButton::DPadLeft) || Input::GetPadButtonDown(PadButton::DPadRight) ||
-                           Input::GetPadButtonDown(PadButton::A) || Input::GetPadButtonDown(PadButton::B) ||
-                           std::fabs(Input::GetPadAxis(PadAxis::LeftX)) >= stickThreshold ||
-                           std::fabs(Input::GetPadAxis(PadAxis::LeftY)) >= stickThreshold;
-    const bool pad = padActive && !FlightControlsInReach();
+    // Flight controls in reach keep the arrows (they steer) and the pad's
+    // buttons to themselves; looked for only when a key or the pad asks.
+    int flight = -1;
+    auto inFlight = [&] {
+        if (flight < 0) flight = FlightControlsInReach() ? 1 : 0;
+        return flight == 1;
+    };
+    const bool arrowsActive = HeldMove(true, false) != Move::None || PressedMove(true, false) != Move::None;
+    const bool padActive = HeldMove(false, true) != Move::None || PressedMove(false, true) != Move::None ||
+                           Input::GetPadButtonDown(PadButton::A) || Input::GetPadButtonDown(PadButton::B);
+    const bool arrows = arrowsActive && !inFlight();
+    const bool pad = padActive && !inFlight();
 
     // A focused widget that was hidden, locked or covered (its panel closed,
     // another opened over it) hands the focus to the new screen's first.
     if (focusVisible_) {
         Selectable* f = focused_.get();
-        if (!f || !WhyNotFocusable(*f).empty()) focused_ = FocusStart();
+        if (!f || !WhyNotFocusable(*f).empty()) Refocus();
     }
 
-    const Move pressed = PressedMove(pad);
-    const Move held = HeldMove(pad);
+    const Move pressed = PressedMove(arrows, pad);
+    const Move held = HeldMove(arrows, pad);
     const double now = Time::unscaledTimeAsDouble;
     if (pressed != Move::None) {
         Step(pressed);
@@ -532,7 +545,7 @@ void EventSystem::Submit() {
     // A press that closed its panel or opened another hands the focus to
     // what the player sees now.
     Selectable* after = focused_.get();
-    if (!after || !WhyNotFocusable(*after).empty()) focused_ = FocusStart();
+    if (!after || !WhyNotFocusable(*after).empty()) Refocus();
 }
 
 }  // namespace sky

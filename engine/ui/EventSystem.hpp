@@ -43,9 +43,10 @@ struct FocusRingStyle {
 // and not covered where a tap would land, so an open panel's backdrop keeps
 // the focus inside the panel. Enter or the pad's A presses the focused
 // button through the same handlers as a tap; left and right move a focused
-// slider. The pad's B is the Back key (Escape) unless flight controls are in
-// reach, which keep the pad's buttons to themselves. The mouse or a touch
-// hides the focus; a scene switch forgets it.
+// slider. The pad's B is the Back key (Escape). Flight controls in reach (the
+// selectables left out of navigation) keep the arrows, which steer, and the
+// pad's buttons to themselves: there only Enter shows the focus and presses.
+// The mouse or a touch hides the focus; a scene switch forgets it.
 class EventSystem final : public EngineSystem {
 public:
     static constexpr SystemSlot kSlot = SystemSlot::UiEvents;
@@ -108,8 +109,10 @@ private:
 
     enum class Move { None, Up, Down, Left, Right };
     void Navigate();
-    Move HeldMove(bool pad) const;
-    Move PressedMove(bool pad) const;
+    // The direction held or pressed this frame, by the arrows and/or the pad.
+    Move HeldMove(bool arrows, bool pad) const;
+    Move PressedMove(bool arrows, bool pad) const;
+    void Refocus();
     void Step(Move m);
     void Submit();
     bool FlightControlsInReach() const;

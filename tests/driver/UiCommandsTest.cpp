@@ -184,9 +184,11 @@ TEST_F(UiCommandsTest, FocusAndNav_GoWhereAPlayersKeysWould) {
         EXPECT_EQ(Run(c.line), c.result) << c.line;
         EXPECT_THAT(err.str(), HasSubstr(c.message)) << c.line;
     }
+    EXPECT_EQ(Run("expect-no-focus"), Driver::kFailed);
+    EXPECT_THAT(err.str(), HasSubstr("the focus shows on \"Menu/Canvas/Volume\""));
     Input::QueuePointer({PointerPhase::Move, 0, {5, 5}});
-    EXPECT_EQ(Run("frames 1\nexpect-focus Menu/Canvas/Volume"), Driver::kFailed);
-    EXPECT_THAT(err.str(), HasSubstr("the focus is hidden (the mouse was used since)"));
+    EXPECT_EQ(Run("frames 1\nexpect-no-focus\nexpect-focus Menu/Canvas/Volume"), Driver::kFailed);
+    EXPECT_THAT(err.str(), HasSubstr("ui.txt:3: expect-focus Menu/Canvas/Volume: it has the focus, but the focus is hidden"));
 }
 
 }  // namespace

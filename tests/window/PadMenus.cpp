@@ -150,6 +150,7 @@ TEST_F(PadMenusTest, DPadAndAWorkThePausePanelAndTheTriggerFlies) {
     Tap(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(game.FramesUntil([] { return !GameWindow::Active("Gameplay/Panels/Pause"); }, 2.0));
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FALSE(EventSystem::Current().focusVisible()) << "back in flight no focus shows";
 
     // Y starts the engine and the right trigger opens the throttle: the plane rolls.
     auto* plane = Entity::FindByType<AirplaneControl>();

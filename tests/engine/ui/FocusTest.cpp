@@ -101,14 +101,13 @@ TEST(Focus_Skips, WhatAFingerCouldNotPress) {
     Button* grouped = MakeButton(&canvas->entity(), "Grouped", {700, 500}, {100, 100});
     Button* faded = MakeButton(&canvas->entity(), "Faded", {900, 500}, {100, 100});
     Button* covered = MakeButton(&canvas->entity(), "Covered", {1100, 500}, {100, 100});
-    Button* flight = MakeButton(&canvas->entity(), "Flight", {1300, 500}, {100, 100});
+    Button* flight = MakeButton(&canvas->entity(), "Flight", {100, 100}, {100, 100});
     Button* last = MakeButton(&canvas->entity(), "Last", {1500, 500}, {100, 100});
     hidden->entity().SetActive(false);
     locked->interactable = false;
     grouped->entity().AddComponent<CanvasGroup>()->interactable = false;
     faded->entity().AddComponent<CanvasGroup>()->alpha = 0;
     MakeImage(&canvas->entity(), "Sheet", {1080, 480}, {140, 140});
-    flight->navigable = false;
     world.Frame();
 
     auto& es = EventSystem::Current();
@@ -118,6 +117,7 @@ TEST(Focus_Skips, WhatAFingerCouldNotPress) {
     Key(world, KeyCode::LeftArrow);
     EXPECT_EQ(FocusName(), "A");
 
+    flight->navigable = false;
     struct Case {
         Button* button;
         const char* why;
@@ -294,22 +294,28 @@ TEST(Focus_Repeat, AHeldArrowRepeatsAfterADelay) {
     Input::SetPadAxis(PadAxis::LeftX, 0);
 }
 
-// B is the Back key where no flight control is in reach; over the flight
-// controls the pad's buttons are theirs, until a panel covers them.
+// B is the Back key where no flight control is in reach. Over the flight
+// controls the pad's buttons and the arrows are theirs, and only Enter shows
+// the focus and presses, until a panel covers them.
 TEST(Focus_Back, PadBIsEscapeUnlessFlightControlsAreInReach) {
     TestWorld world;
     Canvas* canvas = MakeCanvas();
-    Counted brakes;
+    Counted brakes, pauses;
     Button* brake = MakeButton(&canvas->entity(), "Brake", {1600, 100}, {200, 200}, &brakes);
     brake->navigable = false;
-    MakeButton(&canvas->entity(), "Pause", {100, 900}, {100, 100});
+    MakeButton(&canvas->entity(), "Pause", {100, 900}, {100, 100}, &pauses);
     world.Frame();
 
     Pad(world, PadButton::B);
     world.Frame();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "B brakes in flight";
     Pad(world, PadButton::DPadUp);
-    EXPECT_EQ(EventSystem::Current().focused(), nullptr) << "the d-pad is the flight's";
+    Key(world, KeyCode::UpArrow);
+    EXPECT_EQ(EventSystem::Current().focused(), nullptr) << "the d-pad and the arrows steer";
+    Key(world, KeyCode::Return);
+    EXPECT_EQ(FocusName(), "Pause");
+    Key(world, KeyCode::Return);
+    EXPECT_EQ(pauses.clicks, 1);
 
     Counted resumes;
     RectTransform* panel = MakeRect(&canvas->entity(), "PausePanel", {0, 0}, {1920, 1080});
@@ -321,6 +327,13 @@ TEST(Focus_Back, PadBIsEscapeUnlessFlightControlsAreInReach) {
     world.Frame();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape)) << "and let go in the same frame";
+    Pad(world, PadButton::DPadDown);
+    EXPECT_EQ(FocusName(), "Resume");
+    panel->entity().SetActive(false);  // what Resume does
+    world.Frame();
+    EXPECT_FALSE(EventSystem::Current().focusVisible()) << "back in flight the focus hides";
+    panel->entity().SetActive(true);
+    world.Frame();
     Pad(world, PadButton::DPadDown);
     EXPECT_EQ(FocusName(), "Resume");
     Pad(world, PadButton::A);
