@@ -372,6 +372,7 @@ void EventSystem::ClearFocus() {
     focused_ = Handle<Selectable>();
     focusVisible_ = false;
     heldMove_ = Move::None;
+    nextRefocus_ = 0;
 }
 
 void EventSystem::OnSceneUnloading(Scene&) { ClearFocus(); }
@@ -452,14 +453,19 @@ void EventSystem::Navigate() {
 
     // A focused widget that was hidden, locked or covered (its panel closed,
     // another opened over it) hands the focus to the new screen's first.
-    if (focusVisible_) {
+    // While nothing can take it (a load screen, a list fading in) the search
+    // runs ten times a second, not every frame.
+    const double now = Time::unscaledTimeAsDouble;
+    if (focusVisible_ && now >= nextRefocus_) {
         Selectable* f = focused_.get();
-        if (!f || !WhyNotFocusable(*f).empty()) Refocus();
+        if (!f || !WhyNotFocusable(*f).empty()) {
+            Refocus();
+            if (!focused_.get()) nextRefocus_ = now + 0.1;
+        }
     }
 
     const Move pressed = PressedMove(arrows, pad);
     const Move held = HeldMove(arrows, pad);
-    const double now = Time::unscaledTimeAsDouble;
     if (pressed != Move::None) {
         Step(pressed);
         heldMove_ = held;

@@ -123,6 +123,7 @@ private:
     bool focusVisible_ = false;
     Move heldMove_ = Move::None;
     double nextRepeat_ = 0;
+    double nextRefocus_ = 0;
 
     std::vector<PointerState> pointers_;
     mutable std::vector<CanvasEntry> canvases_;
