@@ -3,6 +3,8 @@
 // the game's own data, a throwaway save, and helpers that run frames on the
 // real clock until something a player would see has happened.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +27,18 @@ namespace sky::windowtest {
 inline std::filesystem::path& ShotFolder() {
     static std::filesystem::path folder = std::filesystem::temp_directory_path() / "skyhop-window-ui";
     return folder;
+}
+
+// The GL driver keeps some memory in its globals and SDL unloads it on quit;
+// pinned, those globals stay visible to the sanitizer build's leak checker,
+// which would otherwise report the driver's memory as ours.
+inline void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 class GameWindow {
@@ -59,6 +73,7 @@ public:
         loop_ = std::make_unique<WindowLoop>(options);
         if (prepare) prepare(loop_->store());
         if (!loop_->Open()) return false;
+        PinLoadedLibraries();
         return loop_->Start(BuildList(loaded.content));
     }
 

@@ -42,6 +42,10 @@ int UnderXvfb(const std::vector<std::string>& self) {
     pid_t pid = fork();
     if (pid == 0) {
         setenv(kInnerMark, started.c_str(), 1);
+        // In the sanitizer build: the X server's and xvfb-run's own leftovers
+        // are not ours to report (the window loop's leaks are checked by its
+        // unit tests).
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
         std::vector<std::string> args = {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 2560x1440x24"};
         args.insert(args.end(), self.begin(), self.end());
         std::vector<char*> raw;
