@@ -21,6 +21,9 @@
 namespace sky {
 namespace {
 
+// A press from the keys comes from no pointer at all.
+constexpr int kKeysPointer = -1;
+
 // The layout of the node being walked, with the ray's point in its local
 // space worked out once, on first need, for all of its children.
 struct RayParent {
@@ -338,16 +341,6 @@ void EventSystem::UpdateHover(PointerState& s, Entity* target) {
     for (Entity* a = target; a && a != common; a = a->parent())
         Send<IPointerEnterHandler>(a, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(s.data); });
 }
-
-}  // namespace sky
-
-namespace sky {
-namespace {
-
-// A press from the keys comes from no pointer at all.
-constexpr int kKeysPointer = -1;
-
-}  // namespace
 
 Selectable* EventSystem::focused() const { return focused_.get(); }
 
