@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Entity.hpp"
@@ -97,12 +98,24 @@ protected:
 
     // The advert that the game shows at these moments closes with A on its
     // close button, the only button in reach while it covers the screen.
-    void CloseAdvertIfShown() {
-        game.FramesUntil([] { return AdSdk::Showing() != nullptr; }, 1.0);
-        if (!AdSdk::Showing()) return;
+    void CloseAdvert() {
         WalkTo("Adverts/FullScreen/Card/Close");
         Tap(SDL_CONTROLLER_BUTTON_A);
         EXPECT_TRUE(game.FramesUntil([] { return AdSdk::Showing() == nullptr; }, 2.0)) << "A closes the advert";
+    }
+    void CloseAdvertIfShown() {
+        if (game.FramesUntil([] { return AdSdk::Showing() != nullptr; }, 2.0)) CloseAdvert();
+    }
+    // Frames until the entity is active and nothing covers the screen,
+    // closing the adverts that come meanwhile (they load in their own time).
+    bool UntilShown(const std::string& path, double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (AdSdk::Showing()) CloseAdvert();
+            if (GameWindow::Active(path) && !AdSdk::Showing()) return true;
+            game.Frame();
+        }
+        return false;
     }
 
     GameWindow game{"pad-menus"};
@@ -121,8 +134,7 @@ TEST_F(PadMenusTest, DPadAndAWorkThePausePanelAndTheTriggerFlies) {
     ASSERT_TRUE(game.FramesUntil([this] { return log.Contains(std::string("Gamepad connected: ") + kPadName); }, 5.0));
 
     // The level opens with an advert and the story; A closes both.
-    CloseAdvertIfShown();
-    ASSERT_TRUE(game.FramesUntil([] { return GameWindow::Active("Gameplay/Panels/Story/OK"); }, 15.0));
+    ASSERT_TRUE(UntilShown("Gameplay/Panels/Story/OK", 20.0));
     WalkTo("Gameplay/Panels/Story/OK");
     Tap(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(game.FramesUntil([] { return !GameWindow::Active("Gameplay/Panels/Story"); }, 2.0));
