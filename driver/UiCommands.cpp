@@ -3,8 +3,11 @@
 // blocking panels and non-interactable widgets behave as they do in play.
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <ostream>
+#include <string_view>
+#include <utility>
 
 #include "driver/Command.hpp"
 #include "driver/Context.hpp"
@@ -60,9 +63,115 @@ const Text* LabelOf(const Entity& e) {
     return e.GetComponentInChildren<Text>(true);
 }
 
+// The keys a player moves the focus with, by the word a script uses.
+constexpr std::array<std::pair<std::string_view, KeyCode>, 6> kNavKeys = {{
+    {"up", KeyCode::UpArrow},
+    {"down", KeyCode::DownArrow},
+    {"left", KeyCode::LeftArrow},
+    {"right", KeyCode::RightArrow},
+    {"press", KeyCode::Return},
+    {"back", KeyCode::Escape},
+}};
+
+constexpr std::array<std::pair<std::string_view, PadButton>, 10> kPadButtons = {{
+    {"A", PadButton::A},
+    {"B", PadButton::B},
+    {"X", PadButton::X},
+    {"Y", PadButton::Y},
+    {"Start", PadButton::Start},
+    {"Back", PadButton::Back},
+    {"DPadUp", PadButton::DPadUp},
+    {"DPadDown", PadButton::DPadDown},
+    {"DPadLeft", PadButton::DPadLeft},
+    {"DPadRight", PadButton::DPadRight},
+}};
+
+template <class T, std::size_t N>
+const T* Lookup(const std::array<std::pair<std::string_view, T>, N>& table, std::string_view word) {
+    for (const auto& [name, value] : table)
+        if (name == word) return &value;
+    return nullptr;
+}
+
+template <class T, std::size_t N>
+std::string Words(const std::array<std::pair<std::string_view, T>, N>& table) {
+    std::string out;
+    for (const auto& [name, value] : table) out += (out.empty() ? "" : "|") + std::string(name);
+    return out;
+}
+
+std::string FocusedPath() {
+    const Selectable* f = EventSystem::Current().focused();
+    return f ? "\"" + f->entity().Path() + "\"" : "nothing";
+}
+
 }  // namespace
 
 void RegisterUiCommands() {
+    Register({"focus", {Arg::Word}, 1, "focus PATH  (the key and pad focus on a button or slider, shown)",
+              [](Context& ctx, const Args& a) {
+                  Entity* e = ctx.Resolve(a[0]);
+                  if (!e) return;
+                  Selectable* s = e->GetComponent<Selectable>();
+                  if (!s) {
+                      ctx.Error(fmt::format("\"{}\" has no button, slider or scrollbar to focus", e->Path()));
+                      return;
+                  }
+                  std::string why;
+                  if (!EventSystem::Current().SetFocus(s, &why))
+                      ctx.Fail(fmt::format("\"{}\" cannot take the focus: {}", e->Path(), why));
+              },
+              {}});
+
+    Register({"nav", {Arg::Word}, 1, "nav up|down|left|right|press|back  (that key down and up; runs that frame)",
+              [](Context& ctx, const Args& a) {
+                  const KeyCode k = *Lookup(kNavKeys, a[0]);
+                  Input::QueueKey(k, true);
+                  Input::QueueKey(k, false);
+                  ctx.Frame();
+              },
+              [](const Args& a) {
+                  return Lookup(kNavKeys, a[0]) ? std::string()
+                                                : fmt::format("nav takes {}, got \"{}\"", Words(kNavKeys), a[0]);
+              }});
+
+    Register({"pad", {Arg::Word}, 1,
+              "pad BUTTON  (a gamepad button down and up: A, B, Start, DPadUp…; runs that frame, and one more after B)",
+              [](Context& ctx, const Args& a) {
+                  const PadButton b = *Lookup(kPadButtons, a[0]);
+                  Input::QueuePadButton(b, true);
+                  Input::QueuePadButton(b, false);
+                  if (!ctx.Frame()) return;
+                  // B says Back as the Escape key, which the game reads a frame later.
+                  if (b == PadButton::B) ctx.Frame();
+              },
+              [](const Args& a) {
+                  return Lookup(kPadButtons, a[0])
+                             ? std::string()
+                             : fmt::format("pad takes {}, got \"{}\"", Words(kPadButtons), a[0]);
+              }});
+
+    Register("expect-no-focus", {}, "expect-no-focus  (no focus shows: nothing has it, or the mouse or flight hid it)",
+             [](Context& ctx, const Args&) {
+                 if (EventSystem::Current().focusVisible()) ctx.Fail("the focus shows on " + FocusedPath());
+             });
+
+    Register("expect-focus", {Arg::Word}, "expect-focus PATH  (the widget that has the key and pad focus)",
+             [](Context& ctx, const Args& a) {
+                 Entity* e = ctx.Resolve(a[0]);
+                 if (!e) return;
+                 const Selectable* f = EventSystem::Current().focused();
+                 if (f && &f->entity() == e) {
+                     if (!EventSystem::Current().focusVisible())
+                         ctx.Fail("it has the focus, but the focus is hidden (the mouse was used since, or the flight screen is back)");
+                     return;
+                 }
+                 std::string why;
+                 if (const Selectable* s = e->GetComponent<Selectable>()) why = EventSystem::Current().WhyNotFocusable(*s);
+                 ctx.Fail(fmt::format("the focus is on {}{}", FocusedPath(), why.empty() ? "" : "; \"" + e->Path() +
+                                                                                                    "\" could not take it: " + why));
+             });
+
     Register("click", {Arg::Word}, "click PATH  (pointer down and up at its centre; runs that frame)",
              [](Context& ctx, const Args& a) {
                  Entity* e = ctx.Resolve(a[0]);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/ClassState.hpp"
 
@@ -12,6 +14,8 @@ namespace sky {
 namespace {
 
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
+constexpr int kPadButtonCount = static_cast<int>(PadButton::Count);
+constexpr int kPadAxisCount = static_cast<int>(PadAxis::Count);
 
 struct KeyEvent {
     KeyCode key;
@@ -23,6 +27,12 @@ struct InputState {
     std::array<bool, kKeyCount> down{};
     std::array<bool, kKeyCount> up{};
     std::vector<KeyEvent> keyQueue;
+
+    std::array<bool, kPadButtonCount> padHeld{};
+    std::array<bool, kPadButtonCount> padDown{};
+    std::array<bool, kPadButtonCount> padUp{};
+    std::vector<std::pair<PadButton, bool>> padQueue;
+    std::array<float, kPadAxisCount> padAxes{};
 
     std::vector<PointerEvent> pointerQueue;
     std::vector<PointerEvent> events;
@@ -39,6 +49,8 @@ InputState& State() {
 
 int Index(KeyCode k) { return static_cast<int>(k); }
 bool Valid(KeyCode k) { return Index(k) > Index(KeyCode::None) && Index(k) < kKeyCount; }
+int Index(PadButton b) { return static_cast<int>(b); }
+bool Valid(PadButton b) { return Index(b) >= 0 && Index(b) < kPadButtonCount; }
 
 const std::array<const char*, kKeyCount>& Names() {
     static const std::array<const char*, kKeyCount> names = {
@@ -85,6 +97,25 @@ float Input::GetAxis(std::string_view name) {
     auto& drives = State().drives;
     if (auto it = drives.find(std::string(name)); it != drives.end()) drive = it->second;
     return std::clamp(keys + drive, -1.0f, 1.0f);
+}
+
+bool Input::GetPadButton(PadButton b) { return Valid(b) && State().padHeld[Index(b)]; }
+bool Input::GetPadButtonDown(PadButton b) { return Valid(b) && State().padDown[Index(b)]; }
+bool Input::GetPadButtonUp(PadButton b) { return Valid(b) && State().padUp[Index(b)]; }
+
+float Input::GetPadAxis(PadAxis a) {
+    auto i = static_cast<int>(a);
+    return i >= 0 && i < kPadAxisCount ? State().padAxes[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+void Input::QueuePadButton(PadButton b, bool down) {
+    if (Valid(b)) State().padQueue.emplace_back(b, down);
+}
+
+void Input::SetPadAxis(PadAxis a, float value) {
+    auto i = static_cast<int>(a);
+    if (i < 0 || i >= kPadAxisCount) return;
+    State().padAxes[static_cast<std::size_t>(i)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
 const std::vector<Pointer>& Input::pointers() { return State().pointers; }
@@ -147,6 +178,19 @@ void Input::BeginFrame() {
         }
     }
     s.keyQueue.clear();
+    s.padDown.fill(false);
+    s.padUp.fill(false);
+    for (auto [button, down] : s.padQueue) {
+        int i = Index(button);
+        if (down && !s.padHeld[i]) {
+            s.padHeld[i] = true;
+            s.padDown[i] = true;
+        } else if (!down && s.padHeld[i]) {
+            s.padHeld[i] = false;
+            s.padUp[i] = true;
+        }
+    }
+    s.padQueue.clear();
 
     for (Pointer& p : s.pointers) {
         p.delta = {};

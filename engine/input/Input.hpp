@@ -19,6 +19,18 @@ enum class KeyCode {
     Count
 };
 
+// Gamepad buttons and axes in the layout every modern pad shares (the face
+// buttons named by their position on an Xbox-style pad: A bottom, B right,
+// X left, Y top).
+enum class PadButton {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DPadUp, DPadDown, DPadLeft, DPadRight,
+    Count
+};
+
+// Sticks run -1..1 with up and right positive; triggers run 0..1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 enum class PointerPhase { Down, Move, Up };
 
 // A finger or the mouse, in screen pixels with y up from the bottom-left.
@@ -41,6 +53,10 @@ struct Pointer {
 // release arrive together.
 class Input {
 public:
+    // Pointers from this id up are put down by keys on behalf of an
+    // on-screen control, not by the player's hand.
+    static constexpr int kFirstKeyFinger = 100;
+
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);
@@ -53,10 +69,21 @@ public:
     static const std::vector<PointerEvent>& events();    // this frame's pointer events, in order
     static Vector2 mousePosition();
 
+    // The gamepads taken together: a button is held while any pad holds it;
+    // an axis reads past the dead zone the platform applied.
+    static bool GetPadButton(PadButton b);
+    static bool GetPadButtonDown(PadButton b);
+    static bool GetPadButtonUp(PadButton b);
+    static float GetPadAxis(PadAxis a);
+
     // Feeding side (platform, driver, tests).
     static void QueueKey(KeyCode k, bool down);
     static void QueuePointer(PointerEvent e);
     static void SetAxisDrive(std::string_view name, float value);  // e.g. a gamepad stick
+    // Same one-frame rule as keys.
+    static void QueuePadButton(PadButton b, bool down);
+    // Takes effect at once and holds until set again.
+    static void SetPadAxis(PadAxis a, float value);
 
     static KeyCode KeyFromName(std::string_view name);  // "Escape", "Back", "Space", "A", "F11"…
     static std::string NameOf(KeyCode k);

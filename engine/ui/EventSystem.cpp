@@ -1,20 +1,28 @@
 #include "engine/ui/EventSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Mask.hpp"
 #include "engine/ui/PointerHandlers.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/detail/FocusSearch.hpp"
 #include "engine/ui/detail/UiLayout.hpp"
 
 namespace sky {
 namespace {
+
+// A press from the keys comes from no pointer at all.
+constexpr int kKeysPointer = -1;
 
 // The layout of the node being walked, with the ray's point in its local
 // space worked out once, on first need, for all of its children.
@@ -224,6 +232,9 @@ void EventSystem::OnInput() {
     overlay_.clear();
     const std::vector<PointerEvent>& events = Input::events();
     for (const PointerEvent& ev : events) {
+        // The player's own hand takes over from the keys; the fingers that
+        // keys put on their controls do not.
+        if (ev.id == 0 || (ev.phase == PointerPhase::Down && ev.id < Input::kFirstKeyFinger)) focusVisible_ = false;
         PointerState& s = StateOf(ev.id);
         Vector2 previous = s.seen ? s.lastPosition : ev.position;
         s.seen = true;
@@ -246,6 +257,7 @@ void EventSystem::OnInput() {
                 break;
         }
     }
+    Navigate();
 }
 
 void EventSystem::HandleDown(PointerState& s) {
@@ -328,6 +340,211 @@ void EventSystem::UpdateHover(PointerState& s, Entity* target) {
     s.data.pointerEnter = target;
     for (Entity* a = target; a && a != common; a = a->parent())
         Send<IPointerEnterHandler>(a, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(s.data); });
+}
+
+Selectable* EventSystem::focused() const { return focused_.get(); }
+
+std::string EventSystem::WhyNotFocusable(const Selectable& s) const { return detail::WhyNotFocusable(*this, s); }
+
+bool EventSystem::SetFocus(Selectable* s, std::string* why) {
+    if (!s) {
+        if (why) *why = "there is no widget to focus";
+        return false;
+    }
+    std::string reason = WhyNotFocusable(*s);
+    if (!reason.empty()) {
+        if (why) *why = std::move(reason);
+        return false;
+    }
+    focused_ = s;
+    focusVisible_ = true;
+    return true;
+}
+
+void EventSystem::ClearFocus() {
+    focused_ = Handle<Selectable>();
+    focusVisible_ = false;
+    heldMove_ = Move::None;
+    nextRefocus_ = 0;
+}
+
+void EventSystem::OnSceneUnloading(Scene&) { ClearFocus(); }
+
+std::vector<Selectable*> EventSystem::Focusable() const {
+    std::vector<Selectable*> out;
+    for (Selectable* s : detail::SelectablesOn(CanvasesInDrawOrder()))
+        if (WhyNotFocusable(*s).empty()) out.push_back(s);
+    return out;
+}
+
+Selectable* EventSystem::FocusStart() const { return detail::MostProminent(Focusable()); }
+
+bool EventSystem::FlightControlsInReach() const {
+    for (Selectable* s : detail::SelectablesOn(CanvasesInDrawOrder())) {
+        if (s->navigable || !s->isActiveAndEnabled() || !s->IsInteractable()) continue;
+        Rect box;
+        if (!detail::ScreenBox(s->entity(), box)) continue;
+        Entity* hit = Raycast(box.center());
+        if (hit && detail::PressTarget(hit) == &s->entity()) return true;
+    }
+    return false;
+}
+
+EventSystem::Move EventSystem::PressedMove(bool arrows, bool pad) const {
+    if (arrows) {
+        if (Input::GetKeyDown(KeyCode::UpArrow)) return Move::Up;
+        if (Input::GetKeyDown(KeyCode::DownArrow)) return Move::Down;
+        if (Input::GetKeyDown(KeyCode::LeftArrow)) return Move::Left;
+        if (Input::GetKeyDown(KeyCode::RightArrow)) return Move::Right;
+    }
+    if (!pad) return Move::None;
+    if (Input::GetPadButtonDown(PadButton::DPadUp)) return Move::Up;
+    if (Input::GetPadButtonDown(PadButton::DPadDown)) return Move::Down;
+    if (Input::GetPadButtonDown(PadButton::DPadLeft)) return Move::Left;
+    if (Input::GetPadButtonDown(PadButton::DPadRight)) return Move::Right;
+    return Move::None;
+}
+
+EventSystem::Move EventSystem::HeldMove(bool arrows, bool pad) const {
+    if (arrows) {
+        if (Input::GetKey(KeyCode::UpArrow)) return Move::Up;
+        if (Input::GetKey(KeyCode::DownArrow)) return Move::Down;
+        if (Input::GetKey(KeyCode::LeftArrow)) return Move::Left;
+        if (Input::GetKey(KeyCode::RightArrow)) return Move::Right;
+    }
+    if (!pad) return Move::None;
+    if (Input::GetPadButton(PadButton::DPadUp)) return Move::Up;
+    if (Input::GetPadButton(PadButton::DPadDown)) return Move::Down;
+    if (Input::GetPadButton(PadButton::DPadLeft)) return Move::Left;
+    if (Input::GetPadButton(PadButton::DPadRight)) return Move::Right;
+    const float x = Input::GetPadAxis(PadAxis::LeftX), y = Input::GetPadAxis(PadAxis::LeftY);
+    if (std::max(std::fabs(x), std::fabs(y)) < stickThreshold) return Move::None;
+    if (std::fabs(y) >= std::fabs(x)) return y > 0 ? Move::Up : Move::Down;
+    return x > 0 ? Move::Right : Move::Left;
+}
+
+void EventSystem::Refocus() {
+    focused_ = FocusStart();
+    // Back on the flight screen the focus hides: the arrows steer there, and
+    // Enter brings the focus back to the pause button.
+    if (FlightControlsInReach()) focusVisible_ = false;
+}
+
+void EventSystem::Navigate() {
+    // Flight controls in reach keep the arrows (they steer) and the pad's
+    // buttons to themselves; looked for only when a key or the pad asks.
+    int flight = -1;
+    auto inFlight = [&] {
+        if (flight < 0) flight = FlightControlsInReach() ? 1 : 0;
+        return flight == 1;
+    };
+    const bool arrowsActive = HeldMove(true, false) != Move::None || PressedMove(true, false) != Move::None;
+    const bool padActive = HeldMove(false, true) != Move::None || PressedMove(false, true) != Move::None ||
+                           Input::GetPadButtonDown(PadButton::A) || Input::GetPadButtonDown(PadButton::B);
+    const bool arrows = arrowsActive && !inFlight();
+    const bool pad = padActive && !inFlight();
+
+    // A focused widget that was hidden, locked or covered (its panel closed,
+    // another opened over it) hands the focus to the new screen's first.
+    // While nothing can take it (a load screen, a list fading in) the search
+    // runs ten times a second, not every frame.
+    const double now = Time::unscaledTimeAsDouble;
+    if (focusVisible_ && now >= nextRefocus_) {
+        Selectable* f = focused_.get();
+        if (!f || !WhyNotFocusable(*f).empty()) {
+            Refocus();
+            if (!focused_.get()) nextRefocus_ = now + 0.1;
+        }
+    }
+
+    const Move pressed = PressedMove(arrows, pad);
+    const Move held = HeldMove(arrows, pad);
+    if (pressed != Move::None) {
+        Step(pressed);
+        heldMove_ = held;
+        nextRepeat_ = now + repeatDelay;
+    } else if (held != heldMove_) {
+        // A stick pushed over, or one arrow let go while another is held.
+        heldMove_ = held;
+        if (held != Move::None) {
+            Step(held);
+            nextRepeat_ = now + repeatDelay;
+        }
+    } else if (held != Move::None && now >= nextRepeat_) {
+        Step(held);
+        nextRepeat_ = now + repeatInterval;
+    }
+
+    if (Input::GetKeyDown(KeyCode::Return) || (pad && Input::GetPadButtonDown(PadButton::A))) Submit();
+    // The game's components read the Back key as Escape; the pad's B says
+    // the same, a frame later, as a press and release together.
+    if (pad && Input::GetPadButtonDown(PadButton::B)) {
+        Input::QueueKey(KeyCode::Escape, true);
+        Input::QueueKey(KeyCode::Escape, false);
+    }
+}
+
+void EventSystem::Step(Move m) {
+    Selectable* current = focused_.get();
+    if (current && !WhyNotFocusable(*current).empty()) current = nullptr;
+    // The first key press only shows where the focus is.
+    if (!focusVisible_ || !current) {
+        focused_ = current ? current : FocusStart();
+        focusVisible_ = true;
+        return;
+    }
+    if (auto* slider = dynamic_cast<Slider*>(current)) {
+        using D = Slider::Direction;
+        const bool horizontal = slider->direction == D::LeftToRight || slider->direction == D::RightToLeft;
+        const bool onAxis = horizontal ? (m == Move::Left || m == Move::Right) : (m == Move::Up || m == Move::Down);
+        if (onAxis) {
+            const bool towardsMax = m == Move::Right || m == Move::Up;
+            const bool reversed = slider->direction == D::RightToLeft || slider->direction == D::TopToBottom;
+            // A tenth of the range a press, or one whole step.
+            const float range = std::fabs(slider->maxValue - slider->minValue);
+            const float step = slider->wholeNumbers ? 1.0f : range * 0.1f;
+            const float sign = (towardsMax != reversed) ? 1.0f : -1.0f;
+            const float up = slider->maxValue >= slider->minValue ? 1.0f : -1.0f;
+            slider->SetValue(slider->value() + sign * up * step);
+            return;
+        }
+    }
+    const detail::FocusMove move = m == Move::Up     ? detail::FocusMove::Up
+                                   : m == Move::Down ? detail::FocusMove::Down
+                                   : m == Move::Left ? detail::FocusMove::Left
+                                                     : detail::FocusMove::Right;
+    if (Selectable* next = detail::Neighbour(*current, move, Focusable())) focused_ = next;
+}
+
+void EventSystem::Submit() {
+    Selectable* current = focused_.get();
+    if (current && !WhyNotFocusable(*current).empty()) current = nullptr;
+    if (!focusVisible_ || !current) {
+        focused_ = current ? current : FocusStart();
+        focusVisible_ = true;
+        return;
+    }
+    Entity* target = &current->entity();
+    // Only what takes clicks is pressed: Enter on a slider would set it to
+    // the middle, where a press lands.
+    if (!HasHandler<IPointerClickHandler>(*target)) return;
+    Rect box;
+    detail::ScreenBox(*target, box);
+    PointerEventData data;
+    data.pointerId = kKeysPointer;
+    data.position = data.pressPosition = box.center();
+    data.pointerPress = data.rawPointerPress = data.pointerCurrentRaycast = data.pointerEnter = target;
+    data.eligibleForClick = true;
+    Handle<Entity> life(target);
+    Send<IPointerDownHandler>(target, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (!life.alive()) return;
+    Send<IPointerUpHandler>(target, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (!life.alive()) return;
+    Send<IPointerClickHandler>(target, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    // A press that closed its panel or opened another hands the focus to
+    // what the player sees now.
+    Selectable* after = focused_.get();
+    if (!after || !WhyNotFocusable(*after).empty()) Refocus();
 }
 
 }  // namespace sky

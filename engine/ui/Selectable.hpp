@@ -21,6 +21,9 @@ public:
     };
 
     bool interactable = true;
+    // Arrows, the d-pad and Enter reach it. Off for a control that keys of
+    // its own drive (the flight controls), which the focus passes by.
+    bool navigable = true;
     // The graphic that shows the state; a graphic on the own entity when left unset.
     Graphic* targetGraphic = nullptr;
     ColorBlock colors;

@@ -1,10 +1,14 @@
 #include "engine/ui/UiDrawList.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Entity.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Mask.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/detail/UiLayout.hpp"
 
@@ -55,8 +59,55 @@ void AddGraphic(const Graphic& g, const Entity& e, const detail::NodeLayout& lay
     out.push_back(std::move(item));
 }
 
+// A band around the widget that follows its rounded corners: four straight
+// bars and, at each corner, a quarter of the renderer's ring (clipped to its
+// corner). The dark edge goes under the bright band.
+void AddFocusRing(const detail::NodeLayout& layout, const FocusRingStyle& style, float widgetRadius, float scale,
+                  int sortOrder, std::vector<UiDrawItem>& out) {
+    Vector2 c[4];
+    layout.Corners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    auto item = [&](float bx0, float by0, float bx1, float by1, Color color) -> UiDrawItem& {
+        UiDrawItem& i = out.emplace_back();
+        i.kind = UiDrawItem::Kind::Image;
+        i.sortOrder = sortOrder;
+        i.corners = {Vector2{bx0, by0}, Vector2{bx0, by1}, Vector2{bx1, by1}, Vector2{bx1, by0}};
+        i.color = color;
+        i.shape = SpriteShape::Rectangle;
+        return i;
+    };
+    auto band = [&](float offset, float width, Color color) {
+        const float g = (style.gap + offset) * scale, w = width * scale;
+        const float l = x0 - g - w, r = x1 + g + w, b = y0 - g - w, t = y1 + g + w;
+        const float radius = std::clamp(widgetRadius * scale + g + w, w, std::min(r - l, t - b) * 0.5f);
+        item(l + radius, t - w, r - radius, t, color);  // top
+        item(l + radius, b, r - radius, b + w, color);  // bottom
+        item(l, b + radius, l + w, t - radius, color);  // left
+        item(r - w, b + radius, r, t - radius, color);  // right
+        const Vector2 centres[4] = {{l + radius, t - radius}, {r - radius, t - radius}, {r - radius, b + radius},
+                                    {l + radius, b + radius}};
+        for (const Vector2& m : centres) {
+            UiDrawItem& corner = item(m.x - radius, m.y - radius, m.x + radius, m.y + radius, color);
+            corner.shape = SpriteShape::Ring;
+            corner.ringWidth = w / radius;
+            corner.clipped = true;
+            const float qx0 = m.x < (l + r) * 0.5f ? l : m.x, qx1 = m.x < (l + r) * 0.5f ? m.x : r;
+            const float qy0 = m.y < (b + t) * 0.5f ? b : m.y, qy1 = m.y < (b + t) * 0.5f ? m.y : t;
+            corner.clipCorners = {Vector2{qx0, qy0}, Vector2{qx0, qy1}, Vector2{qx1, qy1}, Vector2{qx1, qy0}};
+        }
+    };
+    band(0, style.width + 2 * style.edgeWidth, style.edge);
+    band(style.edgeWidth, style.width, style.color);
+}
+
 void Walk(const Entity& e, const detail::NodeLayout& parent, detail::GroupState groups, const Clip& clip,
-          const Canvas& root, std::vector<UiDrawItem>& out) {
+          const Canvas& root, const Entity* focused, std::vector<UiDrawItem>& out) {
     if (!e.activeInHierarchy()) return;
     detail::UiNode scratch;
     const detail::UiNode& n = detail::NodeRef(e, scratch);
@@ -88,15 +139,25 @@ void Walk(const Entity& e, const detail::NodeLayout& parent, detail::GroupState 
                 break;
             }
     }
-    for (const Entity* child : e.children()) Walk(*child, layout, groups, inner, root, out);
+    for (const Entity* child : e.children()) Walk(*child, layout, groups, inner, root, focused, out);
+    if (&e == focused) {
+        float radius = 0;
+        for (int i = 0; i < n.graphicCount; ++i)
+            if (auto* image = dynamic_cast<const Image*>(n.graphics[i]))
+                if (image->shape == SpriteShape::RoundedRectangle) radius = image->cornerRadius;
+        AddFocusRing(layout, EventSystem::Current().focusRing, radius, root.scaleFactor(), root.sortOrder, out);
+    }
 }
 
 }  // namespace
 
 void UiDrawList::Build(std::vector<UiDrawItem>& out) {
     out.clear();
+    EventSystem& events = EventSystem::Current();
+    const Selectable* focus = events.focusVisible() ? events.focused() : nullptr;
+    const Entity* focused = focus ? &focus->entity() : nullptr;
     for (Canvas* c : Canvas::AllInDrawOrder())
-        Walk(c->entity(), detail::CanvasLayout(*c), detail::GroupState{}, Clip{}, *c, out);
+        Walk(c->entity(), detail::CanvasLayout(*c), detail::GroupState{}, Clip{}, *c, focused, out);
 }
 
 }  // namespace sky

@@ -9,17 +9,7 @@
 
 namespace sky {
 
-// Gamepad buttons and axes in the layout every modern pad shares (the face
-// buttons named by their position on an Xbox-style pad: A bottom, B right,
-// X left, Y top).
-enum class PadButton {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DPadUp, DPadDown, DPadLeft, DPadRight,
-    Count
-};
-
-// Sticks run -1..1 with up and right positive; triggers run 0..1.
-enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+// PadButton and PadAxis come with the engine's input (Input.hpp).
 
 std::string_view PadButtonName(PadButton b);
 std::optional<PadButton> PadButtonFromName(std::string_view name);

@@ -48,6 +48,7 @@ void ControlMapper::PadButtonChanged(int pad, PadButton button, bool down) {
     if (b < 0 || b >= static_cast<int>(PadButton::Count)) return;
     pads_[pad].buttons[b] = down;
     RefreshKeys();
+    RefreshPadButtons();
 }
 
 void ControlMapper::PadAxisChanged(int pad, PadAxis axis, float value) {
@@ -59,12 +60,14 @@ void ControlMapper::PadAxisChanged(int pad, PadAxis axis, float value) {
 void ControlMapper::PadRemoved(int pad) {
     pads_.erase(pad);
     RefreshKeys();
+    RefreshPadButtons();
 }
 
 void ControlMapper::ReleaseAll() {
     keyboard_.fill(false);
     for (auto& [id, pad] : pads_) pad = Pad{};
     RefreshKeys();
+    RefreshPadButtons();
 }
 
 bool ControlMapper::PadButtonHeld(PadButton b) const {
@@ -104,6 +107,31 @@ void ControlMapper::RefreshKeys() {
     effective_ = next;
     for (const ButtonBinding& b : bindings_.buttons)
         if (ButtonHeld(b.name)) heldSinceApply_[b.name] = true;
+}
+
+void ControlMapper::RefreshPadButtons() {
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i) {
+        const auto button = static_cast<PadButton>(i);
+        const bool held = PadButtonHeld(button);
+        auto& written = padButtonsWritten_[static_cast<std::size_t>(i)];
+        if (held != written) Input::QueuePadButton(button, held);
+        written = held;
+    }
+}
+
+void ControlMapper::WritePadAxes() {
+    for (int i = 0; i < static_cast<int>(PadAxis::Count); ++i) {
+        const auto axis = static_cast<PadAxis>(i);
+        // Two pads pushed at once: the one pushed further speaks.
+        float value = 0;
+        for (const auto& [id, pad] : pads_) {
+            const float v = PadAxisValue(pad, axis);
+            if (std::fabs(v) > std::fabs(value)) value = v;
+        }
+        auto& written = padAxesWritten_[static_cast<std::size_t>(i)];
+        if (value != written) Input::SetPadAxis(axis, value);
+        written = value;
+    }
 }
 
 bool ControlMapper::ButtonHeld(std::string_view name) const {
@@ -175,6 +203,7 @@ void ControlMapper::Apply() {
         }
     }
     for (const AxisBinding& a : bindings_.axes) WriteAxis(a.name, AxisValue(a.name));
+    WritePadAxes();
 }
 
 Vector2 ControlMapper::ApplyDeadZone(Vector2 stick, float deadZone) {

@@ -61,6 +61,10 @@ private:
     bool PadButtonHeld(PadButton b) const;
     float PadAxisValue(const Pad& pad, PadAxis axis) const;
     void RefreshKeys();
+    // The pads as the engine's input sees them (for the menus): buttons
+    // queued on change, axes written with the dead zone applied.
+    void RefreshPadButtons();
+    void WritePadAxes();
     void WriteAxis(const std::string& name, float value);
 
     ControlBindings bindings_;
@@ -73,6 +77,8 @@ private:
     std::unordered_map<std::string, bool> heldSinceApply_;
     std::unordered_map<std::string, float> axesWritten_;
     std::unordered_map<std::string, float> drivesWritten_;
+    std::array<bool, static_cast<int>(PadButton::Count)> padButtonsWritten_{};
+    std::array<float, static_cast<int>(PadAxis::Count)> padAxesWritten_{};
 };
 
 }  // namespace sky

@@ -34,10 +34,11 @@ Text* HudBox(Entity& parent, const char* name, const Spot& spot, int size, Color
 }
 
 // A panel's buttons in a row centred at height `y` of the panel.
-Entity* ButtonRow(Entity& panel, float y, std::vector<ButtonsDef::Item> items) {
+Entity* ButtonRow(Entity& panel, float y, std::vector<ButtonsDef::Item> items, float buttonWidth = 260) {
     ButtonsDef d;
     d.items = std::move(items);
     d.centre = {0, y};
+    d.look.spot.size.x = buttonWidth;
     return Kit::Buttons(panel, d).root;
 }
 
@@ -217,8 +218,9 @@ void BuildPanels(Entity& root, GameplayUi& ui) {
 
     ui.watchAd = Panel(*panels, "WatchAd", {1100, 520});
     Title(*ui.watchAd, "DOUBLE YOUR COINS?", 160);
-    Message(*ui.watchAd, "Watch a short advert to double the reward.", {0, 30}, {900, 100}, TypeScale::message);
-    ButtonRow(*ui.watchAd, -150, {{"Cancel", "NO THANKS"}, {"Watch", "WATCH"}});
+    // Room for the message's two lines and a caption of two words on one.
+    Message(*ui.watchAd, "Watch a short advert to double the reward.", {0, 30}, {900, 140}, TypeScale::message);
+    ButtonRow(*ui.watchAd, -150, {{"Cancel", "NO THANKS"}, {"Watch", "WATCH"}}, 340);
 
     ui.noInternet = Panel(*panels, "NoInternet", {1000, 460});
     Title(*ui.noInternet, "NO INTERNET", 130, Palette::warn);

@@ -1,5 +1,6 @@
 #include "scenes/hud/FlightHud.hpp"
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Entity.hpp"
@@ -110,6 +111,10 @@ FlightHud FlightHud::Build(Entity* parent) {
     h.turnRight->onRelease.AddListener(onPlane([](AirplaneControl& p) { p.StopRotation(true); }));
     h.land->onPress.AddListener(onPlane([](AirplaneControl& p) { p.StartLanding(); }));
     h.land->onRelease.AddListener(onPlane([](AirplaneControl& p) { p.StopLanding(); }));
+    // Keys and pad buttons of their own fly these; the menu focus passes them by.
+    for (Selectable* s : std::initializer_list<Selectable*>{h.throttle, h.turnLeft, h.turnRight, h.land, h.engine, h.gear,
+                                                           h.brake, h.doubleThrust})
+        s->navigable = false;
     return h;
 }
 

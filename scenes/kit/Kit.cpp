@@ -6,6 +6,7 @@
 #include "engine/core/Entity.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "scenes/kit/CountUp.hpp"
@@ -82,6 +83,12 @@ sky::Canvas* Kit::Layer(Entity* parent, const std::string& name, int sortOrder) 
     e->AddComponent<RectTransform>();
     auto* c = e->AddComponent<sky::Canvas>();
     c->sortOrder = sortOrder;
+    // The keys' focus ring in the game's own colours: gold, the titles' and
+    // rewards' colour, edged in the dark of the text on gold buttons, so it
+    // shows on the blue, green and gold buttons alike.
+    FocusRingStyle& ring = EventSystem::Current().focusRing;
+    ring.color = Palette::gold;
+    ring.edge = Palette::onGold;
     return c;
 }
 

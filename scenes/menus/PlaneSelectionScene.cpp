@@ -91,7 +91,7 @@ void SheetLine(Entity& sheet, float y, const std::string& caption, const std::st
 Image* Sheet(Entity& info, int number, const PlaneConfig& p) {
     Entity* e = Kit::Box(info, {"Sheet" + std::to_string(number), Spot::Fill(),
                                 {SpriteShape::RoundedRectangle, Palette::card, 30, false}});
-    Kit::Label(*e, {"Role", p.role, Spot::Centre({0, 170}, {400, 70}), TypeScale::title, TextAnchor::MiddleCenter, true,
+    Kit::Label(*e, {"Role", p.role, Spot::Centre({0, 175}, {400, 80}), TypeScale::title, TextAnchor::MiddleCenter, true,
                     Palette::gold});
     SheetLine(*e, 80, "TOP SPEED", fmt::format("{:.0f}", p.maxSpeed));
     SheetLine(*e, 15, "WEIGHT", fmt::format("{:.0f} t", p.mass / 1000));

@@ -136,6 +136,9 @@ void AdScreens::BuildFullScreen(const std::string& kind, bool rewarded) {
     d.hidden = false;
     Kit::Popup p = Kit::MakePopup(*Layer(layer_, "Adverts", kLayerOrder), d);
     fullScreen_ = p.root;
+    // The advert covers the whole window, whatever its shape: a card of a
+    // fixed 16:9 would put the close button off a 4:3 or 21:9 screen.
+    Kit::Place(*p.card, Spot::Fill());
     Entity& card = *p.card;
     Kit::Label(card, {"Title", Title(kind), Spot::Centre({0, 160}, {1500, 120}), TypeScale::title,
                       TextAnchor::MiddleCenter, true, kAdvertText});

@@ -6,6 +6,7 @@
 
 #include "driver/Driver.hpp"
 #include "engine/core/Core.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Ui.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -148,6 +149,46 @@ TEST_F(UiCommandsTest, TextAndInteractable_PassOrSayWhatWasSeen) {
     Entity::Find("Menu/Canvas/Play")->AddComponent<CanvasGroup>()->interactable = false;
     EXPECT_EQ(Run("expect-interactable Menu/Canvas/Play"), Driver::kFailed);
     EXPECT_THAT(err.str(), HasSubstr("a canvas group above it turns it off"));
+}
+
+// The keys' path: the first arrow shows the focus on the most prominent
+// widget, arrows pass what a finger could not press (right of Play lie the
+// locked and the covered button, so the focus goes on to the slider), a
+// focused slider steps, Enter clicks once, and the pad's B is the Back key.
+TEST_F(UiCommandsTest, FocusAndNav_GoWhereAPlayersKeysWould) {
+    ASSERT_EQ(Run("nav down\nexpect-focus Menu/Canvas/Volume\nnav right\nnav down\nexpect-focus Menu/Canvas/Play\n"
+                  "nav press\nnav right\nexpect-focus Menu/Canvas/Volume\nnav left"),
+              Driver::kPassed)
+        << err.str();
+    EXPECT_NEAR(slider->value(), 1.0f, 1e-4f) << "a tenth up and a tenth down again";
+    EXPECT_EQ(playClicks, 1);
+    EXPECT_EQ(lockedClicks + coveredClicks, 0);
+    ASSERT_EQ(Run("pad B"), Driver::kPassed) << err.str();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "B has said Back by the end of the command";
+
+    struct Case {
+        const char* line;
+        int result;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"focus Menu/Canvas/Locked", Driver::kFailed, "cannot take the focus: it is not interactable: its own interactable flag is off"},
+        {"focus Menu/Canvas/Covered", Driver::kFailed, "it is covered by \"Menu/Canvas/Blocker\""},
+        {"focus Menu/Canvas/Blocker", Driver::kError, "has no button, slider or scrollbar to focus"},
+        {"expect-focus Menu/Canvas/Play", Driver::kFailed, "the focus is on \"Menu/Canvas/Volume\""},
+        {"expect-focus Menu/Canvas/Covered", Driver::kFailed, "could not take it: it is covered by"},
+        {"nav sideways", Driver::kError, "nav takes up|down|left|right|press|back, got \"sideways\""},
+        {"pad Z", Driver::kError, "pad takes A|B|X|Y|Start|Back|DPadUp"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.line), c.result) << c.line;
+        EXPECT_THAT(err.str(), HasSubstr(c.message)) << c.line;
+    }
+    EXPECT_EQ(Run("expect-no-focus"), Driver::kFailed);
+    EXPECT_THAT(err.str(), HasSubstr("the focus shows on \"Menu/Canvas/Volume\""));
+    Input::QueuePointer({PointerPhase::Move, 0, {5, 5}});
+    EXPECT_EQ(Run("frames 1\nexpect-no-focus\nexpect-focus Menu/Canvas/Volume"), Driver::kFailed);
+    EXPECT_THAT(err.str(), HasSubstr("ui.txt:3: expect-focus Menu/Canvas/Volume: it has the focus, but the focus is hidden"));
 }
 
 }  // namespace

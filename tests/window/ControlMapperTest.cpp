@@ -253,5 +253,44 @@ TEST(ControlMapperDeadZone, StickIsRadialAndRescaled) {
     }
 }
 
+// The menus read the pads themselves: a button is held while any pad holds
+// it (one press when two pads press together), a press shorter than a frame
+// still counts, the stick reaches Input past the dead zone, and an unplugged
+// pad lets go.
+TEST_F(ControlMapperTest, Pads_ReachTheEngineInputForTheMenus) {
+    mapper.PadAdded(1);
+    mapper.PadAdded(2);
+    mapper.PadButtonChanged(1, PadButton::DPadDown, true);
+    mapper.PadButtonChanged(2, PadButton::DPadDown, true);
+    Frame();
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::DPadDown));
+    mapper.PadButtonChanged(1, PadButton::DPadDown, false);
+    Frame();
+    EXPECT_TRUE(Input::GetPadButton(PadButton::DPadDown)) << "the second pad still holds it";
+    EXPECT_FALSE(Input::GetPadButtonUp(PadButton::DPadDown));
+    mapper.PadRemoved(2);
+    Frame();
+    EXPECT_TRUE(Input::GetPadButtonUp(PadButton::DPadDown));
+
+    mapper.PadButtonChanged(1, PadButton::A, true);
+    mapper.PadButtonChanged(1, PadButton::A, false);
+    Frame();
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::A)) << "a tap between two frames";
+    EXPECT_FALSE(Input::GetPadButton(PadButton::A));
+
+    struct Case {
+        float raw;
+        float seen;
+    } cases[] = {{0.1f, 0}, {-0.2f, 0}, {0.6f, 0.5f}, {-1, -1}};
+    for (const Case& c : cases) {
+        mapper.PadAxisChanged(1, PadAxis::LeftX, c.raw);
+        Frame();
+        EXPECT_NEAR(Input::GetPadAxis(PadAxis::LeftX), c.seen, 1e-4f) << c.raw;
+    }
+    mapper.PadRemoved(1);
+    Frame();
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::LeftX), 0);
+}
+
 }  // namespace
 }  // namespace sky

@@ -1,0 +1,221 @@
+// Every screen of the main flow at the window sizes players have (720p,
+// 4:3, ultra-wide 21:9): each text shown must fit its box as the renderer
+// breaks it into lines, and every widget must lie on the screen. A fault
+// names the scene, the size, the widget's path and by how much it is out.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Entity.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/TextLines.hpp"
+#include "services/AdSdk.hpp"
+#include "tests/window/GameWindow.hpp"
+
+namespace sky::windowtest {
+namespace {
+
+struct Size {
+    int width, height;
+};
+constexpr Size kSizes[] = {{1280, 720}, {1024, 768}, {2560, 1080}};
+
+// Pixels a measurement may be off by rounding before it counts as a fault.
+constexpr float kSlack = 1.5f;
+
+struct Screen {
+    const char* scene;
+    // Panels that start hidden, shown one at a time on top of the screen.
+    std::vector<const char*> panels;
+};
+
+const std::vector<Screen>& Screens() {
+    static const std::vector<Screen> screens = {
+        {"Startup", {}},
+        {"MainMenu", {}},
+        {"ModeSelection", {}},
+        {"LevelSelection", {}},
+        {"PlaneSelection", {}},
+        {"Gameplay",
+         {"Gameplay/Panels/Pause", "Gameplay/Panels/LevelComplete", "Gameplay/Panels/LastLevelComplete",
+          "Gameplay/Panels/LevelFailed", "Gameplay/Panels/WatchAd", "Gameplay/Panels/NoInternet",
+          "Gameplay/Panels/RateUs"}},
+        {"Menu", {}},
+    };
+    return screens;
+}
+
+// A scene still to be written is a bare root entity named after it.
+bool IsPlaceholder(const std::string& scene) {
+    const Entity* root = Entity::Find(scene);
+    return root && root->children().empty() && root->components().size() <= 1;
+}
+
+struct Box {
+    float x0, y0, x1, y1;
+    float width() const { return x1 - x0; }
+    float height() const { return y1 - y0; }
+};
+
+Box BoxOf(const RectTransform& r) {
+    const auto c = r.GetWorldCorners();
+    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vector2& p : c) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+void CheckOnScreen(const std::string& where, const Entity& e, const Box& b, std::vector<std::string>& faults) {
+    const Vector2 screen = Canvas::ScreenSize();
+    const float left = -b.x0, bottom = -b.y0, right = b.x1 - screen.x, top = b.y1 - screen.y;
+    const float worst = std::max({left, bottom, right, top});
+    if (worst > kSlack)
+        faults.push_back(fmt::format("{}: \"{}\" lies {:.0f} px off the {} edge of the screen", where, e.Path(), worst,
+                                     worst == left ? "left" : worst == right ? "right" : worst == top ? "top" : "bottom"));
+}
+
+// A closed panel of the mission flow stays active at alpha 0, parked where
+// it slides in from; nobody sees it there, so it cannot be off screen.
+bool FadedOut(const Entity& e) {
+    for (const Entity* at = &e; at; at = at->parent())
+        if (const CanvasGroup* g = at->GetComponent<CanvasGroup>(); g && g->alpha < 0.02f) return true;
+    return false;
+}
+
+// Every shown text and widget on every canvas.
+void CheckScreen(const std::string& where, std::vector<std::string>& faults) {
+    for (Canvas* canvas : Canvas::AllInDrawOrder()) {
+        for (Text* t : canvas->entity().GetComponentsInChildren<Text>()) {
+            const std::string text = t->displayText();
+            if (!t->isActiveAndEnabled() || text.empty() || t->color.a < 0.02f || t->groupAlpha() < 0.02f) continue;
+            const RectTransform* r = t->rectTransform();
+            if (!r || !(r->rect().height > 0)) continue;
+            const Box b = BoxOf(*r);
+            const float pixelsPerUnit = b.height() / r->rect().height;
+            const TextLines::Block block =
+                TextLines::Wrap(t->bold ? 1 : 0, text, static_cast<float>(t->fontSize) * pixelsPerUnit, b.width());
+            if (block.height() > b.height() + kSlack)
+                faults.push_back(fmt::format("{}: the text of \"{}\" (\"{}\") takes {} lines, {:.0f} px, in a box {:.0f} px tall",
+                                             where, t->entity().Path(), text, block.lines.size(), block.height(), b.height()));
+            if (block.width() > b.width() + kSlack)
+                faults.push_back(fmt::format("{}: the text of \"{}\" (\"{}\") is {:.0f} px wide in a box {:.0f} px wide", where,
+                                             t->entity().Path(), text, block.width(), b.width()));
+            CheckOnScreen(where, t->entity(), b, faults);
+        }
+        for (Selectable* s : canvas->entity().GetComponentsInChildren<Selectable>())
+            if (s->isActiveAndEnabled() && !FadedOut(s->entity()))
+                if (const RectTransform* r = s->rectTransform()) CheckOnScreen(where, s->entity(), BoxOf(*r), faults);
+    }
+}
+
+// Where every text and widget is now, to see when the screen has come to rest.
+std::vector<float> Layout() {
+    std::vector<float> out;
+    auto add = [&out](const RectTransform* r) {
+        if (!r) return;
+        const Box b = BoxOf(*r);
+        out.insert(out.end(), {b.x0, b.y0, b.x1, b.y1});
+    };
+    for (Canvas* canvas : Canvas::AllInDrawOrder()) {
+        for (Text* t : canvas->entity().GetComponentsInChildren<Text>()) add(t->rectTransform());
+        for (Selectable* s : canvas->entity().GetComponentsInChildren<Selectable>()) add(s->rectTransform());
+    }
+    return out;
+}
+
+// Panels slide in and titles refit: the check waits until nothing moved
+// over a few frames (or two seconds went by).
+void Settle(GameWindow& game) {
+    std::vector<float> last = Layout();
+    int still = 0;
+    game.FramesUntil([&] {
+        std::vector<float> now = Layout();
+        still = now == last ? still + 1 : 0;
+        last = std::move(now);
+        return still >= 3;
+    }, 2.0);
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(ScreenFit, EveryScreenFitsAt720p4By3AndUltraWide) {
+    Log::SetQuiet(true);
+    GameWindow game("screen-fit");
+    ASSERT_TRUE(game.Open("Startup", 1280, 720, [](SettingsStore& s) {
+        s.SetInt("Mode", 1);
+        s.SetInt("CurrentLevel1", 1);
+        s.SetInt("Player", 1);
+    }));
+    std::vector<std::string> faults, skipped;
+    int checked = 0;
+    for (const Screen& screen : Screens()) {
+        SceneManager::LoadScene(screen.scene);
+        ASSERT_TRUE(game.FramesUntil([&] { return SceneManager::GetActiveScene().name == screen.scene; }, 10.0))
+            << screen.scene << " did not load";
+        game.Frames(2);
+        if (IsPlaceholder(screen.scene)) {
+            skipped.push_back(screen.scene);
+            continue;
+        }
+        // An advert a scene opens with is a screen of its own: checked at
+        // every size, then closed for the scene under it.
+        if (game.FramesUntil([] { return AdSdk::Showing() != nullptr; }, 1.5)) {
+            AdSdk::SetHoldOpen(true);
+            for (const Size& size : kSizes) {
+                game.Resize(size.width, size.height);
+                Settle(game);
+                CheckScreen(fmt::format("{} at {}x{} with the advert", screen.scene, size.width, size.height), faults);
+                game.Shot(fmt::format("{}_advert_{}x{}", screen.scene, size.width, size.height));
+                ++checked;
+            }
+            AdSdk::SetHoldOpen(false);
+            AdSdk::CloseShowing();
+            game.Frames(2);
+        }
+        for (const Size& size : kSizes) {
+            game.Resize(size.width, size.height);
+            Settle(game);
+            const std::string where = fmt::format("{} at {}x{}", screen.scene, size.width, size.height);
+            CheckScreen(where, faults);
+            game.Shot(fmt::format("{}_{}x{}", screen.scene, size.width, size.height));
+            ++checked;
+            for (const char* path : screen.panels) {
+                Entity* panel = Entity::Find(path);
+                ASSERT_NE(panel, nullptr) << path;
+                panel->SetActive(true);
+                Settle(game);
+                const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
+                CheckScreen(fmt::format("{} with {}", where, name), faults);
+                game.Shot(fmt::format("{}_{}_{}x{}", screen.scene, name, size.width, size.height));
+                panel->SetActive(false);
+                ++checked;
+            }
+        }
+        game.Resize(1280, 720);
+    }
+    Log::SetQuiet(false);
+    std::string note = skipped.empty() ? "" : "placeholders still: ";
+    for (const std::string& s : skipped) note += s + " ";
+    std::printf("%d screens checked; %s\n", checked, note.c_str());
+    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Join(faults);
+}
+
+}  // namespace
+}  // namespace sky::windowtest
