@@ -12,7 +12,9 @@
 #include "engine/device/Device.hpp"
 #include "engine/gfx/Camera.hpp"
 #include "engine/gfx/RenderSettings.hpp"
+#include "render/detail/GlProgram.hpp"
 #include "render/detail/MeshCache.hpp"
+#include "render/detail/PassProfiler.hpp"
 #include "render/detail/UiPass.hpp"
 #include "render/detail/WorldPass.hpp"
 
@@ -21,7 +23,10 @@ namespace sky {
 GlRenderer::GlRenderer()
     : meshes_(std::make_unique<detail::MeshCache>()),
       world_(std::make_unique<detail::WorldPass>()),
-      ui_(std::make_unique<detail::UiPass>()) {}
+      ui_(std::make_unique<detail::UiPass>()),
+      profiler_(std::make_unique<detail::PassProfiler>()) {
+    world_->profiler = profiler_.get();
+}
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
@@ -84,6 +89,8 @@ void GlRenderer::OnRender() {
     }
 
     detail::FrameCounters counters;
+    const long programUses = detail::GlProgram::uses();
+    profiler_->BeginFrame(counters);
     for (Camera* camera : cameras) {
         Camera::Rect r = camera->rect;
         auto px = [](float f, int size) { return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * size)); };
@@ -96,7 +103,11 @@ void GlRenderer::OnRender() {
     }
     Vector2 scale{static_cast<float>(width) / static_cast<float>(std::max(Screen::width(), 1)),
                   static_cast<float>(height) / static_cast<float>(std::max(Screen::height(), 1))};
+    profiler_->Mark(FrameProfile::Pass::Ui, counters);
     ui_->Draw(width, height, scale, counters);
+    profiler_->EndFrame(counters, profile_);
+    profile_.programChanges = static_cast<int>(detail::GlProgram::uses() - programUses);
+    FrameProfile::Publish(profile_);
     meshes_->Collect(frame_);
 
     stats_.drawCalls = counters.drawCalls;
@@ -118,6 +129,7 @@ void GlRenderer::OnRender() {
 }
 
 void GlRenderer::ReleaseAll() {
+    profiler_->Release();
     meshes_->Release();
     world_->Release();
     ui_->Release();
@@ -133,6 +145,8 @@ void GlRenderer::AbandonContext() {
     meshes_ = std::make_unique<detail::MeshCache>();
     world_ = std::make_unique<detail::WorldPass>();
     ui_ = std::make_unique<detail::UiPass>();
+    profiler_ = std::make_unique<detail::PassProfiler>();
+    world_->profiler = profiler_.get();
     state_ = State::Closed;
 }
 

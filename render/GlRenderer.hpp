@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/core/Engine.hpp"
+#include "engine/gfx/FrameProfile.hpp"
 #include "engine/ui/FontFace.hpp"
 
 namespace sky {
 
 namespace detail {
 class MeshCache;
+class PassProfiler;
 class UiPass;
 class WorldPass;
 }  // namespace detail
@@ -65,6 +67,8 @@ public:
     // that failed (the log says why).
     bool ready() const { return state_ == State::Ready; }
     const Stats& stats() const { return stats_; }
+    // The last frame pass by pass (also published as FrameProfile::Last()).
+    const FrameProfile& profile() const { return profile_; }
 
     void OnRender() override;
     // Frees every GL object now (the context must be current).
@@ -84,9 +88,11 @@ private:
     std::string regularFont_ = kDefaultFont;
     std::string boldFont_ = kDefaultBoldFont;
     Stats stats_;
+    FrameProfile profile_;
     std::unique_ptr<detail::MeshCache> meshes_;
     std::unique_ptr<detail::WorldPass> world_;
     std::unique_ptr<detail::UiPass> ui_;
+    std::unique_ptr<detail::PassProfiler> profiler_;
 };
 
 }  // namespace sky

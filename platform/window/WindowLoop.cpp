@@ -75,6 +75,7 @@ struct WindowLoop::Impl {
     bool screenSaverHeld = false;
     bool shutDown = false;
     long frames = 0;
+    long presented = 0;
     double firstFrameAt = 0;
 
     std::filesystem::path screenshotFile;
@@ -451,6 +452,7 @@ void WindowLoop::Frame() {
     }
     SDL_GL_SwapWindow(s.window);
     ++s.frames;
+    ++s.presented;
 
     // Sleep, not spin: an idle menu must leave the machine alone.
     const double now = s.clock->Now();
@@ -494,6 +496,7 @@ void WindowLoop::Shutdown() {
 Engine& WindowLoop::engine() { return *impl_->engine; }
 SettingsStore& WindowLoop::store() { return *impl_->store; }
 long WindowLoop::framesRun() const { return impl_->frames; }
+long WindowLoop::framesPresented() const { return impl_->presented; }
 const std::string& WindowLoop::videoDriver() const { return impl_->videoDriver; }
 bool WindowLoop::fullscreen() const { return impl_->fullscreen; }
 bool WindowLoop::SetFullscreen(bool on) { return impl_->ApplyFullscreen(on); }

@@ -67,6 +67,8 @@ public:
     Engine& engine();
     SettingsStore& store();
     long framesRun() const;
+    // Frames drawn and shown; a frame with nothing new to show is neither.
+    long framesPresented() const;
     const std::string& videoDriver() const;
     bool fullscreen() const;
     // Switches between full screen and a window; false (and a log line)
