@@ -28,8 +28,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/gfx/FrameProfile.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/ui/RectTransformUtility.hpp"
+#include "engine/ui/Button.hpp"
 #include "platform/window/WindowLoop.hpp"
 #include "render/GlRenderer.hpp"
 #include "scenes/BuildList.hpp"
@@ -238,14 +237,15 @@ int PausedLevel(const Settings& s, const std::shared_ptr<const GameContent>& con
     SteadyClock::time_point since;
     int status = DemoFlight(scratch, 60, content, s.takeOffSeconds, [&](WindowLoop& loop) {
         if (phase == 0) {
-            Vector2 p;
+            // The pause button's own handler, as a tap on it runs (the pilot's
+            // controls hold the pointer while it flies).
             Entity* pause = Entity::Find("Gameplay/Hud/Pause");
-            if (!pause || !RectTransformUtility::ScreenCenterOf(pause, p)) {
+            Button* button = pause ? pause->GetComponent<Button>() : nullptr;
+            if (!button) {
                 std::fprintf(stderr, "bench_window: no pause button on the Gameplay screen\n");
                 return true;
             }
-            Input::QueuePointer({PointerPhase::Down, 0, p});
-            Input::QueuePointer({PointerPhase::Up, 0, p});
+            button->onClick.Invoke();
             phase = 1;
             since = SteadyClock::now();
         }
@@ -256,7 +256,8 @@ int PausedLevel(const Settings& s, const std::shared_ptr<const GameContent>& con
         Timed(loop, sampler);
         return phase == 2 && Seconds(since) > 2 + s.idleSeconds;
     });
-    if (status == 0 && phase == 2) sampler.PrintIdle("Gameplay paused, cap 60");
+    if (status == 0 && phase == 2)
+        sampler.PrintIdle(Time::timeScale == 0 ? "Gameplay paused, cap 60" : "Gameplay NOT paused, cap 60");
     return status;
 }
 

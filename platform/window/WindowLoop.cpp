@@ -200,6 +200,7 @@ void WindowLoop::Impl::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSize(); break;
                 case SDL_WINDOWEVENT_CLOSE: closeRequested = true; break;
+                case SDL_WINDOWEVENT_EXPOSED: if (renderer) renderer->RequestRedraw(); break;
                 default: break;
             }
             break;
@@ -374,6 +375,9 @@ bool WindowLoop::Open() {
     s.engine = std::make_unique<Engine>(s.clock);
     s.engine->store = s.store.get();
     s.renderer = &s.engine->System<GlRenderer>();
+    // A picture the same as the one on screen is not drawn again: an idle
+    // menu or a paused level then costs next to nothing.
+    s.renderer->SetSkipUnchanged(true);
     s.RefreshSize();
     bool sound = false;
 #if SKYHOP_HAS_OPENAL
@@ -442,7 +446,14 @@ void WindowLoop::Frame() {
     s.pointers.Flush();
     s.UpdateScreenSaver();
 
+    if (s.screenshotPending) s.renderer->RequestRedraw();
     s.engine->Frame();
+    // Nothing new to show: the last picture stays up, and no swap is paid for.
+    if (s.renderer->ready() && !s.renderer->drewLastFrame()) {
+        ++s.frames;
+        Pace(s);
+        return;
+    }
     if (s.screenshotPending) {
         // Read before the swap: the back buffer holds what this frame drew.
         s.screenshotPending = false;
@@ -453,7 +464,10 @@ void WindowLoop::Frame() {
     SDL_GL_SwapWindow(s.window);
     ++s.frames;
     ++s.presented;
+    Pace(s);
+}
 
+void WindowLoop::Pace(Impl& s) {
     // Sleep, not spin: an idle menu must leave the machine alone.
     const double now = s.clock->Now();
     const double start = s.pacer.NextStart(now);

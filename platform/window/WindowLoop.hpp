@@ -83,6 +83,7 @@ public:
 
 private:
     struct Impl;
+    static void Pace(Impl& s);
     std::unique_ptr<Impl> impl_;
 };
 
