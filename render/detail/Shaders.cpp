@@ -486,6 +486,8 @@ void main() {
 #if defined(ICONS)
     float unit = min(halfSize.x, halfSize.y);
     d = Icon(int(vShape.z + 0.5), p / max(unit, 1e-3)) * unit;
+#elif defined(RECTANGLES)
+    d = Box(p, halfSize);
 #else
     int kind = int(vShape.x + 0.5);
     if (kind == 1) {

@@ -19,12 +19,13 @@ constexpr float kText = 10;  // shape kind of a glyph quad
 constexpr float kIcon = 4;
 
 // A program key: what kind of quad, and whether a fill and a clip are read.
-enum VariantBits : int { kClipBit = 1, kFillBit = 2, kShapeBase = 0, kTextBase = 4, kIconBase = 8 };
+enum VariantBits : int { kClipBit = 1, kFillBit = 2, kShapeBase = 0, kTextBase = 4, kIconBase = 8, kRectBase = 12 };
 
 std::string VariantDefines(int key) {
     std::string d;
     if ((key & ~3) == kTextBase) d += "#define TEXT\n";
     if ((key & ~3) == kIconBase) d += "#define ICONS\n";
+    if ((key & ~3) == kRectBase) d += "#define RECTANGLES\n";
     if (key & kFillBit) d += "#define FILL\n";
     if (key & kClipBit) d += "#define CLIP\n";
     return d;
@@ -129,7 +130,11 @@ void UiPass::AddQuad(const std::array<Vector2, 4>& c, const std::array<Vector2, 
         std::copy_n(s.clip, 4, v.clip);
         vertices_.push_back(v);
     };
-    const int base = s.shape[0] == kText ? kTextBase : s.shape[0] == kIcon ? kIconBase : kShapeBase;
+    // Plain rectangles (backdrops, bars, most panels) get the cheapest program.
+    const int base = s.shape[0] == kText   ? kTextBase
+                     : s.shape[0] == kIcon ? kIconBase
+                     : s.shape[0] == 0     ? kRectBase
+                                           : kShapeBase;
     const int key = base | (s.fill[0] > -0.5f ? kFillBit : 0) | (s.shape[3] > 0.5f ? kClipBit : 0);
     if (runs_.empty() || runs_.back().key != key) runs_.push_back({key, vertices_.size(), 0});
     runs_.back().count += 6;

@@ -23,7 +23,7 @@ struct FrameCounters;
 // The interface over the world: every canvas bottom first, then the overlay
 // labels, as one vertex list. Shapes, fills and masks are worked out per
 // pixel from a few numbers on each vertex; each run of quads of one kind
-// (glyphs, shapes, icons; with a fill, with a clip) is drawn by a program
+// (glyphs, rectangles, other shapes, icons; with a fill, with a clip) is drawn by a program
 // built for that kind alone, in the list's order.
 class UiPass {
 public:
@@ -78,8 +78,8 @@ private:
         int key = 0;
         std::size_t first = 0, count = 0;
     };
-    std::array<std::unique_ptr<GlProgram>, 12> variants_;
-    std::array<bool, 12> failed_{};
+    std::array<std::unique_ptr<GlProgram>, 16> variants_;
+    std::array<bool, 16> failed_{};
     GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
     FontAtlas atlas_;
     bool fontWarned_ = false;
