@@ -1,5 +1,6 @@
 #include "render/detail/PassProfiler.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/gfx/Material.hpp"
@@ -39,6 +40,14 @@ void PassProfiler::BeginFrame(const FrameCounters& counters) {
     profile_.measured = measuring_;
     drawCallsAt_ = counters.drawCalls;
     trianglesAt_ = counters.triangles;
+    if (measuring_) {
+        // What a finish costs with nothing to draw (waking the rasteriser's
+        // threads), taken off each stretch so many short ones are not overcounted.
+        glFinish();
+        const auto t = std::chrono::steady_clock::now();
+        glFinish();
+        finishMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+    }
 }
 
 void PassProfiler::Close(const FrameCounters& counters) {
@@ -50,7 +59,8 @@ void PassProfiler::Close(const FrameCounters& counters) {
     if (measuring_) {
         glEndQuery(GL_SAMPLES_PASSED);
         glFinish();
-        c.gpuMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openedAt_).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openedAt_).count();
+        c.gpuMs += std::max(0.0, ms - finishMs_);
     }
 }
 

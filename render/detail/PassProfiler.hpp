@@ -45,6 +45,7 @@ private:
     bool measuring_ = false;
     FrameProfile::Pass pass_ = FrameProfile::Pass::Sky;
     std::chrono::steady_clock::time_point openedAt_;
+    double finishMs_ = 0;
     int drawCallsAt_ = 0;
     long long trianglesAt_ = 0;
     std::vector<Stretch> stretches_;  // this frame's, while measuring
