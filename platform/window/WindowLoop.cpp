@@ -503,8 +503,8 @@ void WindowLoop::Shutdown() {
     s.engine->SendApplicationQuit();
     s.store->Save();
     const double seconds = s.clock->Now() - s.firstFrameAt;
-    Log::Info("Window loop: {} frames in {:.1f} s ({:.1f} per second)", s.frames, seconds,
-              seconds > 0 ? static_cast<double>(s.frames) / seconds : 0.0);
+    Log::Info("Window loop: {} frames in {:.1f} s ({:.1f} per second), {} of them with a new picture", s.frames, seconds,
+              seconds > 0 ? static_cast<double>(s.frames) / seconds : 0.0, s.presented);
 }
 
 Engine& WindowLoop::engine() { return *impl_->engine; }
