@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
     watchOpt->excludes(headlessOpt);
     demoOpt->excludes(framesOpt);
     for (CLI::Option* windowOnly : {windowedOpt, fullscreenOpt, fpsOpt, vsyncOpt, screenshotOpt})
-        windowOnly->excludes(headlessOpt)->excludes(scriptOpt)->excludes(demoOpt);
+        windowOnly->excludes(headlessOpt)->excludes(scriptOpt);
+    // A watched demo runs in the window, so its flight can be measured uncapped.
+    for (CLI::Option* notDemo : {windowedOpt, fullscreenOpt, screenshotOpt}) notDemo->excludes(demoOpt);
     cli.footer(
         "Without --headless (and without --script or --demo) the game opens a window; with no display it renders "
         "off screen.\n"
@@ -180,6 +182,10 @@ int main(int argc, char** argv) {
         "Scripts for --script hold one automation command per line; --list-commands lists them.");
     CLI11_PARSE(cli, argc, argv);
 
+    if (demo && !watch && (fpsOpt->count() > 0 || vsyncOpt->count() > 0)) {
+        std::cerr << "skyhop: --fps and --no-vsync pace the window; with --demo they need --watch\n";
+        return kUsageError;
+    }
     if (hasWindowBuild) {
 #if SKYHOP_HAS_WINDOW
         std::puts("This build opens a window.");

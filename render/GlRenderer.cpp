@@ -12,7 +12,10 @@
 #include "engine/device/Device.hpp"
 #include "engine/gfx/Camera.hpp"
 #include "engine/gfx/RenderSettings.hpp"
+#include "render/detail/FrameSignature.hpp"
+#include "render/detail/GlProgram.hpp"
 #include "render/detail/MeshCache.hpp"
+#include "render/detail/PassProfiler.hpp"
 #include "render/detail/UiPass.hpp"
 #include "render/detail/WorldPass.hpp"
 
@@ -21,7 +24,10 @@ namespace sky {
 GlRenderer::GlRenderer()
     : meshes_(std::make_unique<detail::MeshCache>()),
       world_(std::make_unique<detail::WorldPass>()),
-      ui_(std::make_unique<detail::UiPass>()) {}
+      ui_(std::make_unique<detail::UiPass>()),
+      profiler_(std::make_unique<detail::PassProfiler>()) {
+    world_->profiler = profiler_.get();
+}
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
@@ -61,14 +67,33 @@ bool GlRenderer::Initialise() {
 
 void GlRenderer::OnRender() {
     if (state_ == State::Fresh) state_ = Initialise() ? State::Ready : State::Failed;
+    drew_ = false;
     if (state_ != State::Ready) return;
-    ++frame_;
-    stats_ = {};
-    meshes_->ResetCounters();
     int width = drawableWidth(), height = drawableHeight();
     if (width <= 0 || height <= 0) return;
 
     std::vector<Camera*> cameras = Camera::allCameras();
+    detail::FrameCounters counters;
+    Vector2 scale{static_cast<float>(width) / static_cast<float>(std::max(Screen::width(), 1)),
+                  static_cast<float>(height) / static_cast<float>(std::max(Screen::height(), 1))};
+    const std::uint64_t interface = ui_->Prepare(scale, counters);
+    if (skipUnchanged_) {
+        detail::FrameSignature signature;
+        signature.Add(width);
+        signature.Add(height);
+        signature.Add(interface);
+        signature.AddWorld(cameras, Time::time);
+        const bool same = hasDrawn_ && signature.value() == lastSignature_;
+        lastSignature_ = signature.value();
+        if (same && !redrawRequested_) return;
+    }
+    redrawRequested_ = false;
+    hasDrawn_ = true;
+    drew_ = true;
+    ++frame_;
+    const int uiItems = counters.uiItems;
+    stats_ = {};
+    meshes_->ResetCounters();
     // The first camera usually clears the whole screen itself; otherwise
     // start from black so nothing of the last frame shows between views.
     bool firstCovers = !cameras.empty() && cameras.front()->rect.x <= 0 && cameras.front()->rect.y <= 0 &&
@@ -83,7 +108,8 @@ void GlRenderer::OnRender() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    detail::FrameCounters counters;
+    const long programUses = detail::GlProgram::uses();
+    profiler_->BeginFrame(counters);
     for (Camera* camera : cameras) {
         Camera::Rect r = camera->rect;
         auto px = [](float f, int size) { return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * size)); };
@@ -94,9 +120,11 @@ void GlRenderer::OnRender() {
         vp.height = px(r.y + r.height, height) - vp.y;
         world_->Draw(*camera, vp, *meshes_, frame_, Time::time, counters);
     }
-    Vector2 scale{static_cast<float>(width) / static_cast<float>(std::max(Screen::width(), 1)),
-                  static_cast<float>(height) / static_cast<float>(std::max(Screen::height(), 1))};
-    ui_->Draw(width, height, scale, counters);
+    profiler_->Mark(FrameProfile::Pass::Ui, counters);
+    ui_->Draw(width, height, counters);
+    profiler_->EndFrame(counters, profile_);
+    profile_.programChanges = static_cast<int>(detail::GlProgram::uses() - programUses);
+    FrameProfile::Publish(profile_);
     meshes_->Collect(frame_);
 
     stats_.drawCalls = counters.drawCalls;
@@ -105,7 +133,7 @@ void GlRenderer::OnRender() {
     stats_.triangles = counters.triangles;
     stats_.particles = counters.particles;
     stats_.lineSegments = counters.lineSegments;
-    stats_.uiItems = counters.uiItems;
+    stats_.uiItems = uiItems;
     stats_.meshUploads = meshes_->uploads();
     stats_.cachedMeshes = meshes_->size();
 
@@ -118,6 +146,7 @@ void GlRenderer::OnRender() {
 }
 
 void GlRenderer::ReleaseAll() {
+    profiler_->Release();
     meshes_->Release();
     world_->Release();
     ui_->Release();
@@ -133,6 +162,8 @@ void GlRenderer::AbandonContext() {
     meshes_ = std::make_unique<detail::MeshCache>();
     world_ = std::make_unique<detail::WorldPass>();
     ui_ = std::make_unique<detail::UiPass>();
+    profiler_ = std::make_unique<detail::PassProfiler>();
+    world_->profiler = profiler_.get();
     state_ = State::Closed;
 }
 

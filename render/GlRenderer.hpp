@@ -1,14 +1,17 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/Engine.hpp"
+#include "engine/gfx/FrameProfile.hpp"
 #include "engine/ui/FontFace.hpp"
 
 namespace sky {
 
 namespace detail {
 class MeshCache;
+class PassProfiler;
 class UiPass;
 class WorldPass;
 }  // namespace detail
@@ -65,6 +68,17 @@ public:
     // that failed (the log says why).
     bool ready() const { return state_ == State::Ready; }
     const Stats& stats() const { return stats_; }
+    // The last frame pass by pass (also published as FrameProfile::Last()).
+    const FrameProfile& profile() const { return profile_; }
+
+    // Frames whose picture would be the same as the last one drawn are not
+    // drawn again (the window then shows the last one on). Off by default:
+    // whoever presents the frames turns it on and asks drewLastFrame().
+    void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // The next frame is drawn whatever it holds (a screenshot, an exposed window).
+    void RequestRedraw() { redrawRequested_ = true; }
+    // The last OnRender drew a picture (false when it was skipped as unchanged).
+    bool drewLastFrame() const { return drew_; }
 
     void OnRender() override;
     // Frees every GL object now (the context must be current).
@@ -81,12 +95,19 @@ private:
     int width_ = 0, height_ = 0;
     int frame_ = 0;
     int errorReports_ = 0;
+    bool skipUnchanged_ = false;
+    bool redrawRequested_ = false;
+    bool drew_ = false;
+    bool hasDrawn_ = false;
+    std::uint64_t lastSignature_ = 0;
     std::string regularFont_ = kDefaultFont;
     std::string boldFont_ = kDefaultBoldFont;
     Stats stats_;
+    FrameProfile profile_;
     std::unique_ptr<detail::MeshCache> meshes_;
     std::unique_ptr<detail::WorldPass> world_;
     std::unique_ptr<detail::UiPass> ui_;
+    std::unique_ptr<detail::PassProfiler> profiler_;
 };
 
 }  // namespace sky

@@ -75,6 +75,7 @@ struct WindowLoop::Impl {
     bool screenSaverHeld = false;
     bool shutDown = false;
     long frames = 0;
+    long presented = 0;
     double firstFrameAt = 0;
 
     std::filesystem::path screenshotFile;
@@ -199,6 +200,7 @@ void WindowLoop::Impl::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSize(); break;
                 case SDL_WINDOWEVENT_CLOSE: closeRequested = true; break;
+                case SDL_WINDOWEVENT_EXPOSED: if (renderer) renderer->RequestRedraw(); break;
                 default: break;
             }
             break;
@@ -373,6 +375,9 @@ bool WindowLoop::Open() {
     s.engine = std::make_unique<Engine>(s.clock);
     s.engine->store = s.store.get();
     s.renderer = &s.engine->System<GlRenderer>();
+    // A picture the same as the one on screen is not drawn again: an idle
+    // menu or a paused level then costs next to nothing.
+    s.renderer->SetSkipUnchanged(true);
     s.RefreshSize();
     bool sound = false;
 #if SKYHOP_HAS_OPENAL
@@ -441,7 +446,14 @@ void WindowLoop::Frame() {
     s.pointers.Flush();
     s.UpdateScreenSaver();
 
+    if (s.screenshotPending) s.renderer->RequestRedraw();
     s.engine->Frame();
+    // Nothing new to show: the last picture stays up, and no swap is paid for.
+    if (s.renderer->ready() && !s.renderer->drewLastFrame()) {
+        ++s.frames;
+        Pace(s);
+        return;
+    }
     if (s.screenshotPending) {
         // Read before the swap: the back buffer holds what this frame drew.
         s.screenshotPending = false;
@@ -451,7 +463,11 @@ void WindowLoop::Frame() {
     }
     SDL_GL_SwapWindow(s.window);
     ++s.frames;
+    ++s.presented;
+    Pace(s);
+}
 
+void WindowLoop::Pace(Impl& s) {
     // Sleep, not spin: an idle menu must leave the machine alone.
     const double now = s.clock->Now();
     const double start = s.pacer.NextStart(now);
@@ -487,13 +503,14 @@ void WindowLoop::Shutdown() {
     s.engine->SendApplicationQuit();
     s.store->Save();
     const double seconds = s.clock->Now() - s.firstFrameAt;
-    Log::Info("Window loop: {} frames in {:.1f} s ({:.1f} per second)", s.frames, seconds,
-              seconds > 0 ? static_cast<double>(s.frames) / seconds : 0.0);
+    Log::Info("Window loop: {} frames in {:.1f} s ({:.1f} per second), {} of them with a new picture", s.frames, seconds,
+              seconds > 0 ? static_cast<double>(s.frames) / seconds : 0.0, s.presented);
 }
 
 Engine& WindowLoop::engine() { return *impl_->engine; }
 SettingsStore& WindowLoop::store() { return *impl_->store; }
 long WindowLoop::framesRun() const { return impl_->frames; }
+long WindowLoop::framesPresented() const { return impl_->presented; }
 const std::string& WindowLoop::videoDriver() const { return impl_->videoDriver; }
 bool WindowLoop::fullscreen() const { return impl_->fullscreen; }
 bool WindowLoop::SetFullscreen(bool on) { return impl_->ApplyFullscreen(on); }

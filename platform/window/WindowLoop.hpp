@@ -67,6 +67,8 @@ public:
     Engine& engine();
     SettingsStore& store();
     long framesRun() const;
+    // Frames drawn and shown; a frame with nothing new to show is neither.
+    long framesPresented() const;
     const std::string& videoDriver() const;
     bool fullscreen() const;
     // Switches between full screen and a window; false (and a log line)
@@ -81,6 +83,7 @@ public:
 
 private:
     struct Impl;
+    static void Pace(Impl& s);
     std::unique_ptr<Impl> impl_;
 };
 

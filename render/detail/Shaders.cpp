@@ -371,8 +371,8 @@ void main() {
 )";
 }
 
-std::string Shaders::UiFragment() {
-    return std::string(kHeader) + R"(
+std::string Shaders::UiFragment(std::string_view defines) {
+    return std::string(kHeader) + std::string(defines) + R"(
 in vec2 vUv;
 in vec2 vAtlas;
 in vec4 vColor;
@@ -477,55 +477,58 @@ float Icon(int id, vec2 p) {
 }
 
 void main() {
+#if defined(TEXT)
+    float alpha = texture(uAtlas, vAtlas).r;
+#else
+    vec2 halfSize = vSize * 0.5;
+    vec2 p = (vUv - 0.5) * vSize;
+    float d;  // signed distance in pixels, negative inside
+#if defined(ICONS)
+    float unit = min(halfSize.x, halfSize.y);
+    d = Icon(int(vShape.z + 0.5), p / max(unit, 1e-3)) * unit;
+#elif defined(RECTANGLES)
+    d = Box(p, halfSize);
+#else
     int kind = int(vShape.x + 0.5);
-    float alpha;
-    if (kind == 10) {
-        alpha = texture(uAtlas, vAtlas).r;
+    if (kind == 1) {
+        d = RoundBox(p, halfSize, clamp(vShape.y, 0.0, min(halfSize.x, halfSize.y)));
+    } else if (kind == 2 || kind == 3) {
+        float radius = min(halfSize.x, halfSize.y);
+        vec2 q = p / max(halfSize, vec2(1e-3));
+        d = (length(q) - 1.0) * radius;
+        if (kind == 3) d = max(d, -(length(q) - (1.0 - clamp(vShape.y, 0.0, 1.0))) * radius);
     } else {
-        vec2 halfSize = vSize * 0.5;
-        vec2 p = (vUv - 0.5) * vSize;
-        float d;  // signed distance in pixels, negative inside
-        if (kind == 1) {
-            d = RoundBox(p, halfSize, clamp(vShape.y, 0.0, min(halfSize.x, halfSize.y)));
-        } else if (kind == 2 || kind == 3) {
-            float radius = min(halfSize.x, halfSize.y);
-            vec2 q = p / max(halfSize, vec2(1e-3));
-            d = (length(q) - 1.0) * radius;
-            if (kind == 3) d = max(d, -(length(q) - (1.0 - clamp(vShape.y, 0.0, 1.0))) * radius);
-        } else if (kind == 4) {
-            float unit = min(halfSize.x, halfSize.y);
-            d = Icon(int(vShape.z + 0.5), p / max(unit, 1e-3)) * unit;
-        } else {
-            d = Box(p, halfSize);
-        }
-        alpha = clamp(0.5 - d, 0.0, 1.0);
-        int method = int(vFill.x + 0.5);
-        if (vFill.x > -0.5) {
-            float amount = vFill.w;
-            int origin = int(vFill.y + 0.5);
-            if (method == 0) {
-                float edge = origin == 1 ? (vUv.x - (1.0 - amount)) : (amount - vUv.x);
-                alpha *= clamp(0.5 + edge * vSize.x, 0.0, 1.0);
-            } else if (method == 1) {
-                float edge = origin == 1 ? (vUv.y - (1.0 - amount)) : (amount - vUv.y);
-                alpha *= clamp(0.5 + edge * vSize.y, 0.0, 1.0);
-            } else {
-                float start = origin == 0 ? -90.0 : (origin == 1 ? 0.0 : (origin == 2 ? 90.0 : 180.0));
-                float angle = degrees(atan(vUv.y - 0.5, vUv.x - 0.5));
-                float swept = vFill.z > 0.5 ? start - angle : angle - start;
-                swept = swept - floor(swept / 360.0) * 360.0;
-                if (amount <= 0.0 || (amount < 1.0 && swept > amount * 360.0)) alpha = 0.0;
-            }
-        }
+        d = Box(p, halfSize);
     }
+#endif
+    float alpha = clamp(0.5 - d, 0.0, 1.0);
+#if defined(FILL)
+    int method = int(vFill.x + 0.5);
+    float amount = vFill.w;
+    int origin = int(vFill.y + 0.5);
+    if (method == 0) {
+        float edge = origin == 1 ? (vUv.x - (1.0 - amount)) : (amount - vUv.x);
+        alpha *= clamp(0.5 + edge * vSize.x, 0.0, 1.0);
+    } else if (method == 1) {
+        float edge = origin == 1 ? (vUv.y - (1.0 - amount)) : (amount - vUv.y);
+        alpha *= clamp(0.5 + edge * vSize.y, 0.0, 1.0);
+    } else {
+        float start = origin == 0 ? -90.0 : (origin == 1 ? 0.0 : (origin == 2 ? 90.0 : 180.0));
+        float angle = degrees(atan(vUv.y - 0.5, vUv.x - 0.5));
+        float swept = vFill.z > 0.5 ? start - angle : angle - start;
+        swept = swept - floor(swept / 360.0) * 360.0;
+        if (amount <= 0.0 || (amount < 1.0 && swept > amount * 360.0)) alpha = 0.0;
+    }
+#endif
+#endif
+#if defined(CLIP)
     int clip = int(vShape.w + 0.5);
-    if (clip > 0) {
-        if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x > vClip.z || vPixel.y > vClip.w) discard;
-        if (clip == 2) {
-            vec2 centre = (vClip.xy + vClip.zw) * 0.5, halfClip = max((vClip.zw - vClip.xy) * 0.5, vec2(1e-3));
-            if (length((vPixel - centre) / halfClip) > 1.0) discard;
-        }
+    if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x > vClip.z || vPixel.y > vClip.w) discard;
+    if (clip == 2) {
+        vec2 centre = (vClip.xy + vClip.zw) * 0.5, halfClip = max((vClip.zw - vClip.xy) * 0.5, vec2(1e-3));
+        if (length((vPixel - centre) / halfClip) > 1.0) discard;
     }
+#endif
     float a = vColor.a * alpha;
     if (a <= 0.002) discard;
     fragColor = vec4(vColor.rgb, a);

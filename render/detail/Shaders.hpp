@@ -18,7 +18,11 @@ struct Shaders {
     static std::string LineVertex();
     static std::string LineFragment();
     static std::string UiVertex();
-    static std::string UiFragment();
+    // One build per kind of quad, as #define lines: TEXT (glyphs), ICONS,
+    // RECTANGLES, none (rounded boxes, circles, rings); FILL and CLIP add
+    // fill amounts and clip boxes. Every branch costs every pixel on a
+    // software rasteriser, so each quad is drawn by the least it needs.
+    static std::string UiFragment(std::string_view defines);
 };
 
 }  // namespace sky::detail

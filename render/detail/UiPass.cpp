@@ -8,6 +8,7 @@
 #include "engine/ui/IconCatalogue.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/OverlayLabel.hpp"
+#include "render/detail/FrameSignature.hpp"
 #include "render/detail/Shaders.hpp"
 #include "render/detail/WorldPass.hpp"
 
@@ -15,6 +16,20 @@ namespace sky::detail {
 namespace {
 
 constexpr float kText = 10;  // shape kind of a glyph quad
+constexpr float kIcon = 4;
+
+// A program key: what kind of quad, and whether a fill and a clip are read.
+enum VariantBits : int { kClipBit = 1, kFillBit = 2, kShapeBase = 0, kTextBase = 4, kIconBase = 8, kRectBase = 12 };
+
+std::string VariantDefines(int key) {
+    std::string d;
+    if ((key & ~3) == kTextBase) d += "#define TEXT\n";
+    if ((key & ~3) == kIconBase) d += "#define ICONS\n";
+    if ((key & ~3) == kRectBase) d += "#define RECTANGLES\n";
+    if (key & kFillBit) d += "#define FILL\n";
+    if (key & kClipBit) d += "#define CLIP\n";
+    return d;
+}
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -32,8 +47,22 @@ int UiPass::IconId(const std::string& name) {
     return static_cast<int>(IconCatalogue::Find(name));
 }
 
+GlProgram* UiPass::Variant(int key) {
+    const std::size_t i = static_cast<std::size_t>(key);
+    if (variants_[i]) return variants_[i].get();
+    if (failed_[i]) return nullptr;
+    auto program = std::make_unique<GlProgram>();
+    if (!program->Build("interface", Shaders::UiVertex(), Shaders::UiFragment(VariantDefines(key)))) {
+        failed_[i] = true;
+        return nullptr;
+    }
+    variants_[i] = std::move(program);
+    return variants_[i].get();
+}
+
 bool UiPass::Init(const std::string& regularFont, const std::string& boldFont) {
-    if (!program_.Build("interface", Shaders::UiVertex(), Shaders::UiFragment())) return false;
+    // The plainest shapes and the glyphs now, so a shader that cannot compile shows at once.
+    if (!Variant(kShapeBase) || !Variant(kTextBase)) return false;
     atlas_.LoadFace(0, regularFont);
     if (!boldFont.empty()) atlas_.LoadFace(1, boldFont);
 
@@ -71,7 +100,10 @@ bool UiPass::Init(const std::string& regularFont, const std::string& boldFont) {
 }
 
 void UiPass::Release() {
-    program_.Release();
+    for (auto& v : variants_)
+        if (v) v->Release();
+    variants_ = {};
+    failed_ = {};
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (texture_) glDeleteTextures(1, &texture_);
@@ -98,6 +130,14 @@ void UiPass::AddQuad(const std::array<Vector2, 4>& c, const std::array<Vector2, 
         std::copy_n(s.clip, 4, v.clip);
         vertices_.push_back(v);
     };
+    // Plain rectangles (backdrops, bars, most panels) get the cheapest program.
+    const int base = s.shape[0] == kText   ? kTextBase
+                     : s.shape[0] == kIcon ? kIconBase
+                     : s.shape[0] == 0     ? kRectBase
+                                           : kShapeBase;
+    const int key = base | (s.fill[0] > -0.5f ? kFillBit : 0) | (s.shape[3] > 0.5f ? kClipBit : 0);
+    if (runs_.empty() || runs_.back().key != key) runs_.push_back({key, vertices_.size(), 0});
+    runs_.back().count += 6;
     // Corners run bottom-left, top-left, top-right, bottom-right.
     for (int i : {0, 1, 2, 0, 2, 3}) put(i);
 }
@@ -179,6 +219,7 @@ void UiPass::AddText(std::array<Vector2, 4> c, std::string_view text, bool bold,
 
 void UiPass::Build(Vector2 scale) {
     vertices_.clear();
+    runs_.clear();
     for (const UiDrawItem& item : items_) {
         if (item.color.a <= 0) continue;
         if (item.kind == UiDrawItem::Kind::Image) {
@@ -219,9 +260,11 @@ void UiPass::UploadAtlas() {
     atlas_.MarkClean();
 }
 
-void UiPass::Draw(int width, int height, Vector2 scale, FrameCounters& counters) {
+std::uint64_t UiPass::Prepare(Vector2 scale, FrameCounters& counters) {
     UiDrawList::Build(items_);
-    if (items_.empty() && OverlayLabel::Items().empty()) return;
+    vertices_.clear();
+    runs_.clear();
+    if (items_.empty() && OverlayLabel::Items().empty()) return 0;
     if (!atlas_.HasFace(0) && !fontWarned_) {
         fontWarned_ = true;
         Log::Warning("Renderer: no font loaded; interface text is not drawn");
@@ -232,6 +275,13 @@ void UiPass::Draw(int width, int height, Vector2 scale, FrameCounters& counters)
     // at pixels since cleared, so lay out once more.
     if (atlas_.generation() != generation) Build(scale);
     counters.uiItems += static_cast<int>(items_.size() + OverlayLabel::Items().size());
+    FrameSignature signature;
+    signature.Add(vertices_.data(), vertices_.size() * sizeof(Vertex));
+    signature.Add(atlas_.generation());
+    return signature.value();
+}
+
+void UiPass::Draw(int width, int height, FrameCounters& counters) {
     if (vertices_.empty()) return;
     UploadAtlas();
 
@@ -241,17 +291,25 @@ void UiPass::Draw(int width, int height, Vector2 scale, FrameCounters& counters)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(program_.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program_.Uniform("uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++counters.drawCalls;
+    const GlProgram* current = nullptr;
+    for (const Run& run : runs_) {
+        GlProgram* program = Variant(run.key);
+        if (!program) continue;
+        if (program != current) {
+            program->Use();
+            current = program;
+            glUniform2f(program->Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+            glUniform1i(program->Uniform("uAtlas"), 0);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++counters.drawCalls;
+    }
     counters.triangles += static_cast<int>(vertices_.size() / 3);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ namespace sky::detail {
 struct FrameCounters;
 
 // The interface over the world: every canvas bottom first, then the overlay
-// labels, as one vertex list drawn in a single call. Shapes, fills and
-// masks are worked out per pixel from a few numbers on each vertex.
+// labels, as one vertex list. Shapes, fills and masks are worked out per
+// pixel from a few numbers on each vertex; each run of quads of one kind
+// (glyphs, rectangles, other shapes, icons; with a fill, with a clip) is drawn by a program
+// built for that kind alone, in the list's order.
 class UiPass {
 public:
     UiPass() = default;
@@ -30,8 +33,11 @@ public:
 
     bool Init(const std::string& regularFont, const std::string& boldFont);
     void Release();
-    // `scale` turns the interface's screen pixels into drawable pixels.
-    void Draw(int width, int height, Vector2 scale, FrameCounters& counters);
+    // Lays out this frame's interface; `scale` turns the interface's screen
+    // pixels into drawable pixels. Returns a fingerprint of what it will draw.
+    std::uint64_t Prepare(Vector2 scale, FrameCounters& counters);
+    // Draws what Prepare laid out.
+    void Draw(int width, int height, FrameCounters& counters);
 
     FontAtlas& atlas() { return atlas_; }
     // The icon's drawing in the shader (0: a plain rounded square).
@@ -64,13 +70,22 @@ private:
     void AddQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uv,
                  const std::array<Vector2, 4>& atlasUv, const QuadStyle& style);
     void UploadAtlas();
+    // Built on first use; null (logged once) when it does not compile.
+    GlProgram* Variant(int key);
 
-    GlProgram program_;
+    // A stretch of vertices that one program draws.
+    struct Run {
+        int key = 0;
+        std::size_t first = 0, count = 0;
+    };
+    std::array<std::unique_ptr<GlProgram>, 16> variants_;
+    std::array<bool, 16> failed_{};
     GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
     FontAtlas atlas_;
     bool fontWarned_ = false;
     std::vector<UiDrawItem> items_;
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
     std::vector<PlacedGlyph> glyphs_;
     std::set<std::string> unknownIcons_;
 };

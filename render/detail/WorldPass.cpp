@@ -336,6 +336,7 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
     Clear(camera);
     bool sky = camera.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox;
     if (!registry) {
+        Mark(FrameProfile::Pass::Sky, counters);
         if (sky) DrawSky(v, counters);
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -386,17 +387,24 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     current_ = nullptr;
-    for (std::size_t b : opaqueOrder_) DrawBatch(v, batches_[b], ranges_[b], meshes, frame, counters);
+    for (std::size_t b : opaqueOrder_) {
+        Mark(PassProfiler::PassOf(batches_[b]), counters);
+        DrawBatch(v, batches_[b], ranges_[b], meshes, frame, counters);
+    }
+    Mark(FrameProfile::Pass::Sky, counters);
     if (sky) DrawSky(v, counters);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    Mark(FrameProfile::Pass::Lines, counters);
     DrawLines(v, counters);
     current_ = nullptr;
+    Mark(FrameProfile::Pass::Transparent, counters);
     for (std::size_t b = firstTransparent; b < batches_.size(); ++b)
         DrawBatch(v, batches_[b], ranges_[b], meshes, frame, counters);
+    Mark(FrameProfile::Pass::Particles, counters);
     DrawParticles(v, counters);
 
     glDepthMask(GL_TRUE);

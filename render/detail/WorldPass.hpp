@@ -9,6 +9,7 @@
 #include "engine/gfx/Matrix4x4.hpp"
 #include "engine/gfx/RenderRegistry.hpp"
 #include "render/detail/GlProgram.hpp"
+#include "render/detail/PassProfiler.hpp"
 
 namespace sky {
 class Material;
@@ -47,8 +48,13 @@ public:
     void Release();
     void Draw(const Camera& camera, Viewport viewport, MeshCache& meshes, int frame, float time,
               FrameCounters& counters);
+    // Told which pass each draw belongs to, when set.
+    PassProfiler* profiler = nullptr;
 
 private:
+    void Mark(FrameProfile::Pass p, const FrameCounters& c) {
+        if (profiler) profiler->Mark(p, c);
+    }
     struct View {
         const Camera* camera = nullptr;
         int stamp = 0;

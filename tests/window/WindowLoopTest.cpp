@@ -22,6 +22,7 @@
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/gfx/Camera.hpp"
 #include "engine/input/Input.hpp"
 
 namespace sky {
@@ -280,6 +281,33 @@ TEST_F(WindowLoopTest, Screenshot_WritesTheFrameAsDrawn) {
     EXPECT_EQ(height, 720);
     w.Frame();
     EXPECT_TRUE(w.screenshotWritten());  // one request, one picture
+}
+
+TEST_F(WindowLoopTest, Rest_AStillPictureIsShownOnceUntilSomethingChangesIt) {
+    WindowLoop& w = OpenLoop();
+    w.Frames(3);
+    const long shown = w.framesPresented();
+    const long run = w.framesRun();
+    w.Frames(5);
+    EXPECT_EQ(w.framesRun(), run + 5) << "the game goes on";
+    EXPECT_EQ(w.framesPresented(), shown) << "but nothing new is drawn or swapped";
+
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    w.Frame();
+    EXPECT_EQ(w.framesPresented(), shown + 1) << "an exposed window is drawn again";
+    w.RequestScreenshot(dir / "shots" / "still.png");
+    w.Frame();
+    EXPECT_TRUE(w.screenshotWritten()) << "a screenshot draws even a still picture";
+    EXPECT_EQ(w.framesPresented(), shown + 2);
+
+    auto* camera = Entity::Create("Camera")->AddComponent<Camera>();
+    for (int i = 1; i <= 3; ++i) {
+        camera->transform().SetPosition({static_cast<float>(i), 0, 0});
+        w.Frame();
+    }
+    EXPECT_EQ(w.framesPresented(), shown + 5) << "a moving camera is drawn every frame";
+    w.Frames(2);
+    EXPECT_EQ(w.framesPresented(), shown + 5) << "and rests again when it stops";
 }
 
 }  // namespace
