@@ -16,8 +16,9 @@
 #include "game/presentation/TextMirror.hpp"
 #include "game/startup/LoadScreen.hpp"
 #include "scenes/kit/FitText.hpp"
+#include "scenes/hud/MiniMapHud.hpp"
 #include "scenes/kit/Kit.hpp"
-#include "services/RadarMap.hpp"
+#include "scenes/kit/SlideIn.hpp"
 
 namespace sky {
 namespace {
@@ -128,7 +129,7 @@ Entity* LoadScreen(Entity& parent, const char* name, const char* scene) {
     return e;
 }
 
-void BuildHud(Entity& root, GameplayUi& ui) {
+void BuildHud(Entity& root, GameplayUi& ui, const WorldLayout* world, Entity* worldRoot) {
     ui.hud = Kit::Layer(&root, "Hud", 1);
     Entity* hud = &ui.hud->entity();
 
@@ -150,8 +151,10 @@ void BuildHud(Entity& root, GameplayUi& ui) {
                           Palette::towerBox, "Text", Palette::towerText);
     ui.towerText->entity().parent()->SetActive(false);
 
+    // The minimap keeps the radar's place and path: the level's buttons hide
+    // and show Hud/Radar with the controls.
     Entity* radar = Kit::Group(*hud, "Radar", Spot::At({0, 1}, {190, -480}, {250, 250}));
-    radar->AddComponent<RadarMap>()->range = 6000;
+    ui.miniMap = MiniMapHud::Build(*radar, world, worldRoot);
 
     Text* ringsText = HudBox(*hud, "Rings", Spot::At({0.5f, 1}, {-330, -60}, {260, 80}), TypeScale::count,
                              Palette::hudBox, "Label", Palette::gold);
@@ -233,6 +236,12 @@ void BuildPanels(Entity& root, GameplayUi& ui) {
     ui.restartLoadScreen = LoadScreen(*panels, "RestartLoadScreen", "Gameplay");
     ui.nextLevelLoadScreen = LoadScreen(*panels, "NextLevelLoadScreen", "Gameplay");
 
+    // Every dialog slides in when shown; the load screens and the fade cover
+    // the whole screen at once on purpose.
+    for (Entity* panel : {ui.storyPanel, ui.levelComplete, ui.lastLevelComplete, ui.levelFailed, ui.pausePanel,
+                          ui.watchAd, ui.noInternet, ui.rateUs})
+        SlideIn::Attach(*panel, panel == ui.pausePanel ? SlideEdge::Top : SlideEdge::Bottom);
+
     ui.fade = Kit::Group(*panels, "Fade");
     Image* black = Kit::Paint(*ui.fade, {SpriteShape::Rectangle, Palette::clear, 24, false});
     ui.fade->AddComponent<ScreenFade>()->image = black;
@@ -241,9 +250,9 @@ void BuildPanels(Entity& root, GameplayUi& ui) {
 
 }  // namespace
 
-GameplayUi GameplayUi::Build(Entity* root) {
+GameplayUi GameplayUi::Build(Entity* root, const WorldLayout* world, Entity* worldRoot) {
     GameplayUi ui;
-    BuildHud(*root, ui);
+    BuildHud(*root, ui, world, worldRoot);
     BuildPanels(*root, ui);
     return ui;
 }

@@ -1,0 +1,78 @@
+// The Gameplay frame in flight at 1280×720 on the software rasteriser, no
+// vsync: the demo pilot flies a level and every frame from six seconds after
+// take-off is timed (engine frame, draw, and the rasteriser finishing).
+// Prints the median and the 99th percentile. Usage:
+//   bench_presentation [mode level [seconds]]   (default Flight_Sim 1, 40 s)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/Demo.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/device/Device.hpp"
+#include "render/GlRenderer.hpp"
+#include "scenes/Gameplay.hpp"
+#include "tests/content/ShippedContent.hpp"
+#include "tests/render/OffscreenContext.hpp"
+#include "tests/support/TestWorld.hpp"
+
+using namespace sky;
+
+int main(int argc, char** argv) {
+    constexpr int kWidth = 1280, kHeight = 720;
+    rendertest::OffscreenContext context(kWidth, kHeight);
+    if (!context.ok()) {
+        std::fprintf(stderr, "no GL context: %s\n", context.error().c_str());
+        return 2;
+    }
+    driver::Demo::Options options;
+    options.mode = argc > 2 ? std::atoi(argv[1]) : 1;
+    options.level = argc > 2 ? std::atoi(argv[2]) : 1;
+    options.gameSecondsLimit = argc > 3 ? std::atof(argv[3]) : 40;
+    options.wallSecondsLimit = 900;
+    bool flying = false;
+    options.moment = [&](const std::string& what) {
+        if (what == "airborne") flying = true;
+        if (what == "crash" || what == "outcome") flying = false;
+    };
+
+    Log::SetQuiet(true);
+    TestWorld world;
+    world.store();
+    Screen::SetSize(kWidth, kHeight);
+    auto& renderer = world.engine().System<GlRenderer>();
+    renderer.SetDrawableSize(kWidth, kHeight);
+    world.LoadScenes({{"Startup", [](Scene&) {}}, {"Gameplay", [](Scene& s) { BuildGameplay(s, *ShippedContent()); }}});
+
+    std::vector<double> frames;
+    int maxTriangles = 0, maxDraws = 0;
+    std::ostringstream out;
+    driver::Demo::Run(
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            world.Frame();
+            context.Swap();
+            rendertest::OffscreenContext::Finish();
+            if (!flying) return;
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            maxTriangles = std::max(maxTriangles, renderer.stats().triangles);
+            maxDraws = std::max(maxDraws, renderer.stats().drawCalls);
+        },
+        out, options);
+    Log::SetQuiet(false);
+    if (frames.empty()) {
+        std::fprintf(stderr, "the plane never flew:\n%s", out.str().c_str());
+        return 1;
+    }
+    std::sort(frames.begin(), frames.end());
+    const double median = frames[frames.size() / 2];
+    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    std::printf("Gameplay in flight, mode %d level %d, %dx%d: %zu frames, median %.2f ms, p99 %.2f ms, "
+                "up to %d draws and %d triangles\n",
+                options.mode, options.level, kWidth, kHeight, frames.size(), median, p99, maxDraws, maxTriangles);
+    return 0;
+}
