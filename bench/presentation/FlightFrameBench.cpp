@@ -2,7 +2,9 @@
 // vsync: the demo pilot flies a level and every frame from six seconds after
 // take-off is timed (engine frame, draw, and the rasteriser finishing).
 // Prints the median and the 99th percentile. Usage:
-//   bench_presentation [mode level [seconds]]   (default Flight_Sim 1, 40 s)
+//   bench_presentation [mode level [seconds [shots-dir [every-seconds]]]]
+// (default Flight_Sim 1, 40 s of game time). With a folder it also writes a
+// picture every so many seconds of flight, the frame-time readout shown.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "driver/Demo.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/Device.hpp"
 #include "render/GlRenderer.hpp"
+#include "render/Screenshot.hpp"
 #include "scenes/Gameplay.hpp"
 #include "tests/content/ShippedContent.hpp"
 #include "tests/render/OffscreenContext.hpp"
@@ -40,9 +45,13 @@ int main(int argc, char** argv) {
         if (what == "crash" || what == "outcome") flying = false;
     };
 
+    const std::string shots = argc > 4 ? argv[4] : "";
+    const int shotEvery = static_cast<int>((argc > 5 ? std::atof(argv[5]) : 8) * 60);
+
     Log::SetQuiet(true);
     TestWorld world;
     world.store();
+    if (!shots.empty()) world.store().SetInt("ShowFrameTime", 1);
     Screen::SetSize(kWidth, kHeight);
     auto& renderer = world.engine().System<GlRenderer>();
     renderer.SetDrawableSize(kWidth, kHeight);
@@ -55,6 +64,8 @@ int main(int argc, char** argv) {
         [&] {
             const auto start = std::chrono::steady_clock::now();
             world.Frame();
+            if (flying && !shots.empty() && !frames.empty() && frames.size() % static_cast<std::size_t>(shotEvery) == 0)
+                Screenshot::Capture(fmt::format("{}/flight_{:03}.png", shots, frames.size() / 60), kWidth, kHeight);
             context.Swap();
             rendertest::OffscreenContext::Finish();
             if (!flying) return;

@@ -468,6 +468,14 @@ void BuildClouds(const WorldLayout& w, Entity& root) {
     }
 }
 
+// Every drawn piece of the islands' ground, merged or not, gets the mist.
+void Mist(Entity& e) {
+    auto* r = e.GetComponent<MeshRenderer>();
+    if (r && r->enabled() && r->sharedMaterial && r->sharedMaterial->name == "Terrain")
+        e.AddComponent<ObjectFogController>()->overridedFromGlobalController = true;
+    for (Entity* child : e.children()) Mist(*child);
+}
+
 // The plane's shadow: a flat dark plane shape, drawn blended.
 void BuildShadow(const WorldLayout& w, Entity& root) {
     Entity* e = Entity::Create("PlaneShadow", &root);
@@ -505,9 +513,7 @@ Entity* WorldBuilder::Build(const WorldLayout& layout, Entity* parent) {
     BuildBoats(layout, *root);
     StaticBatching::Combine(*root, kBatchCell);
     // The mist on the coasts, driven by the scene's fog controller when it has one.
-    for (Entity* child : root->children())
-        if (child->name.rfind("Combined Terrain", 0) == 0 && child->GetComponent<MeshRenderer>())
-            child->AddComponent<ObjectFogController>()->overridedFromGlobalController = true;
+    Mist(*root);
     BuildShadow(layout, *root);
     BuildClouds(layout, *root);
     return root;
