@@ -2,7 +2,9 @@
 // vsync: the demo pilot flies a level and every frame from six seconds after
 // take-off is timed (engine frame, draw, and the rasteriser finishing).
 // Prints the median and the 99th percentile. Usage:
-//   bench_presentation [mode level [seconds [shots-dir [every-seconds]]]]
+//   bench_presentation [mode level [seconds [shots-dir [every-seconds [clouds]]]]]
+// With "clouds" the plane is put on course into the nearest cloud bank as it
+// takes off, for pictures of a bank being flown through.
 // (default Flight_Sim 1, 40 s of game time). With a folder it also writes a
 // picture every so many seconds of flight, the frame-time readout shown.
 #include <algorithm>
@@ -16,7 +18,12 @@
 #include <fmt/format.h>
 
 #include "driver/Demo.hpp"
+#include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/aircraft/AirplaneControl.hpp"
 #include "engine/device/Device.hpp"
 #include "render/GlRenderer.hpp"
 #include "render/Screenshot.hpp"
@@ -40,8 +47,23 @@ int main(int argc, char** argv) {
     options.gameSecondsLimit = argc > 3 ? std::atof(argv[3]) : 40;
     options.wallSecondsLimit = 900;
     bool flying = false;
+    const bool intoClouds = argc > 6 && std::string(argv[6]) == "clouds";
     options.moment = [&](const std::string& what) {
         if (what == "airborne") flying = true;
+        if (what == "airborne" && intoClouds) {
+            auto* plane = Entity::FindByType<AirplaneControl>();
+            Entity* banks = Entity::Find("Gameplay/World/Clouds");
+            if (!plane || !banks || banks->children().empty()) return;
+            const Vector3 p = plane->transform().position();
+            Entity* nearest = banks->children().front();
+            for (Entity* b : banks->children())
+                if ((b->transform().position() - p).sqrMagnitude() < (nearest->transform().position() - p).sqrMagnitude()) nearest = b;
+            const Vector3 bank = nearest->transform().position();
+            const float heading = 30;
+            const Vector3 ahead = Quaternion::Euler(0, heading, 0) * Vector3::forward();
+            plane->transform().SetPositionAndRotation(bank - ahead * 900, Quaternion::Euler(0, heading, 0));
+            if (plane->rigBody) plane->rigBody->SetVelocity(ahead * plane->rigBody->velocity().magnitude());
+        }
         if (what == "crash" || what == "outcome") flying = false;
     };
 
