@@ -108,8 +108,10 @@ Entity* GroundVehicle(Entity& root, Vector3 at, float heading) {
     Entity* com = Entity::Create("COM", tug);
     com->transform().SetLocalPosition({0, -0.4f, 0});
     drive->COM = &com->transform();
-    drive->motorForce = 1500;
-    drive->maxSpeed = 12;
+    // The brakes hold it where their pull matches the motor's push, about
+    // motorForce / 100 over maxSpeed: some 55 km/h at full input.
+    drive->motorForce = 600;
+    drive->maxSpeed = 9;
     return tug;
 }
 

@@ -47,10 +47,12 @@ FlightHud FlightHud::Build(Entity* parent) {
     FlightHud h;
     h.canvas = Kit::Layer(parent, "Canvas");
     h.controls = Kit::Group(h.canvas->entity(), "Controls");
-    // The frame-time readout, off until F3 (or the stored setting) shows it.
-    auto* fps = h.canvas->entity().AddComponent<FPSDisplay>();
+    // The frame-time readout, off until F3 (or the stored setting) shows it;
+    // on its own entity, so it stays when panels hide the controls.
+    Entity* frameTime = Entity::Create("FrameTime", parent);
+    auto* fps = frameTime->AddComponent<FPSDisplay>();
     fps->SetEnabled(false);
-    h.canvas->entity().AddComponent<FrameTimeToggle>()->display = fps;
+    frameTime->AddComponent<FrameTimeToggle>()->display = fps;
     Entity& c = *h.controls;
 
     // The stick, bottom left; JoyStick takes its background and its first
