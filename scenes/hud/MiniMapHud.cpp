@@ -48,7 +48,9 @@ Image* Shape(Entity& e, SpriteShape shape, Color color) {
 Image* Arrow(Entity& parent, const char* name, Vector2 size, Color color) {
     Entity* e = Entity::Create(name, &parent);
     Layout(*e, {0.5f, 0.5f}, size);
+    // The placing image draws nothing: an invisible shape still costs its pixels.
     auto* holder = Shape(*e, SpriteShape::Circle, Color{0, 0, 0, 0});
+    holder->SetEnabled(false);
     Entity* drawing = Entity::Create("Drawing", e);
     Layout(*drawing, {0.5f, 0.5f}, size);
     drawing->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
@@ -69,8 +71,9 @@ MiniMapGTA* MiniMapHud::Build(Entity& holder, const WorldLayout* world, Entity* 
     Shape(*mask, SpriteShape::Circle, kSea);
 
     Entity* map = Entity::Create("Map", mask);
+    // No image of its own: the map is many screens wide, and even an
+    // invisible one would be rasterised, clipped away pixel by pixel.
     RectTransform* mapRect = Layout(*map, {0.5f, 0.5f}, {kMapSize, kMapSize});
-    Shape(*map, SpriteShape::Rectangle, Color{0, 0, 0, 0});
     Entity* islands = Entity::Create("Islands", map);
     Layout(*islands, {0.5f, 0.5f}, {kMapSize, kMapSize});
     if (world) {
@@ -103,6 +106,7 @@ MiniMapGTA* MiniMapHud::Build(Entity& holder, const WorldLayout* world, Entity* 
     Entity* dummy = Entity::Create("Dummy", map);
     Layout(*dummy, {0.5f, 0.5f}, {10, 10});
     Image* dummyIcon = Shape(*dummy, SpriteShape::Circle, Color{0, 0, 0, 0});
+    dummyIcon->SetEnabled(false);
 
     Entity* rim = Kit::Box(holder, {"Rim", Spot::Fill(), {SpriteShape::Ring, Color(0.55f, 0.9f, 0.75f, 0.9f), 12, false}});
     rim->GetComponent<Image>()->ringWidth = 0.04f;
@@ -112,7 +116,6 @@ MiniMapGTA* MiniMapHud::Build(Entity& holder, const WorldLayout* world, Entity* 
     // map's placement expects it.
     Entity* view = Entity::Create("View", &holder);
     RectTransform* viewRect = Layout(*view, {0, 0}, size, {size.x * 0.5f, size.y * 0.5f});
-    Shape(*view, SpriteShape::Circle, Color{0, 0, 0, 0});
     view->AddComponent<Mask>()->showMaskGraphic = false;
 
     auto* mini = map->AddComponent<MiniMapGTA>();
