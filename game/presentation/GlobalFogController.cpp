@@ -17,6 +17,7 @@ void GlobalFogController::Register(ObjectFogController& fog) {
     for (const auto& h : registered_)
         if (h.get() == &fog) return;
     registered_.emplace_back(&fog);
+    dirty_ = true;
 }
 
 void GlobalFogController::Unregister(ObjectFogController& fog) {
@@ -29,6 +30,10 @@ int GlobalFogController::registeredCount() const {
 
 void GlobalFogController::Update() {
     const Color color = useSceneFogColor ? RenderSettings::fogColor : fogColor;
+    const Given now{color, fogMinimalHeight, fogMaximalHeight, fogFalloff};
+    if (!dirty_ && now == given_) return;
+    given_ = now;
+    dirty_ = false;
     for (const auto& h : registered_) {
         ObjectFogController* fog = h.get();
         if (!fog || !fog->overridedFromGlobalController) continue;

@@ -40,6 +40,15 @@ public:
 
 private:
     std::vector<Handle<ObjectFogController>> registered_;
+    // What the objects were last given: they are written again only when it
+    // changes or someone new registers, not every frame.
+    struct Given {
+        Color color;
+        float min = 0, max = 0, falloff = 0;
+        bool operator==(const Given&) const = default;
+    };
+    Given given_{};
+    bool dirty_ = true;
 };
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include "game/presentation/PlaneShadow.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Entity.hpp"
@@ -41,6 +42,11 @@ void PlaneShadow::LateUpdate() {
         return;
     }
     const Vector3 from = plane->position();
+    if (from.y - std::max(seaLevel, highestGround) > maxHeight) {
+        // Too high for a shadow on anything: the usual case in cruise.
+        if (look->enabled()) look->SetEnabled(false);
+        return;
+    }
     Vector3 ground{from.x, seaLevel, from.z};
     Vector3 normal = Vector3::up();
     // The plane's own colliders are in the way of a ray from its middle:

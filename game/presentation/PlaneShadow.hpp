@@ -20,6 +20,7 @@ public:
     float maxHeight = 400;         // no shadow from higher up
     float opacity = 0.35f;         // at the ground
     float lift = 0.35f;            // above the surface, clear of its triangles
+    float highestGround = 1e9f;    // nothing stands higher: above it plus maxHeight, no rays are cast
     MeshRenderer* look = nullptr;  // the own entity's when unset
 
     void Awake() override;

@@ -17,6 +17,9 @@ public:
     ParticleSystem* clouds = nullptr;
     Handle<Transform> target;  // the plane; the minimap's player when unset
     float radius = 90;
+    // Far from the camera a bank holds still: it drifts a metre a second,
+    // nobody sees that from this far, and its puffs cost nothing meanwhile.
+    float pauseDistance = 9000;
 
     void Update() override;
     std::string TypeName() const override { return "CloudTrigger"; }

@@ -448,13 +448,13 @@ void BuildClouds(const WorldLayout& w, Entity& root) {
         ps->main.duration = 60;
         ps->main.startLifetime = {50, 80};
         ps->main.startSpeed = {0.5f, 2};
-        ps->main.startSize = {160, 300};
+        ps->main.startSize = {220, 420};
         ps->main.startColor = Color{1, 1, 1, 0.55f};
         ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
-        ps->main.maxParticles = 70;
+        ps->main.maxParticles = 32;
         ps->main.randomSeed = static_cast<std::uint32_t>(made);
-        ps->emission.rateOverTime = 1.0f;
-        ps->emission.bursts = {{0, 55, 1, 1}};  // a whole bank from the first frame
+        ps->emission.rateOverTime = 0.5f;
+        ps->emission.bursts = {{0, 28, 1, 1}};  // a whole bank from the first frame
         ps->shape.shapeType = ParticleSystem::ShapeType::Box;
         ps->shape.boxSize = {pick.Range(1400.0f, 2600.0f), 120, pick.Range(1400.0f, 2600.0f)};
         ps->colorOverLifetime.enabled = true;
@@ -492,7 +492,12 @@ void BuildShadow(const WorldLayout& w, Entity& root) {
     }());
     r->castShadows = false;
     r->receiveShadows = false;
-    e->AddComponent<PlaneShadow>()->seaLevel = w.seaLevel;
+    auto* shadow = e->AddComponent<PlaneShadow>();
+    shadow->seaLevel = w.seaLevel;
+    float top = w.seaLevel;
+    for (const auto& g : w.islands)
+        for (float h : g.heights) top = std::max(top, h);
+    shadow->highestGround = top + 60;  // buildings and trees on the highest ground
 }
 
 }  // namespace

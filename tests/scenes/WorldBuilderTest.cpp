@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/core/Entity.hpp"
+#include "engine/gfx/Camera.hpp"
 #include "engine/gfx/MeshRenderer.hpp"
+#include "engine/gfx/ParticleSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/HeightFieldCollider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -187,6 +189,26 @@ TEST_F(WorldBuilderTest, CloudsAndShadow_StandClearOfTheFlightAndTouchNothing) {
     ASSERT_TRUE(shadow);
     EXPECT_FALSE(shadow->GetComponentInChildren<Collider>());
     EXPECT_TRUE(shadow->GetComponent<PlaneShadow>());
+}
+
+// A bank far from the camera holds still once formed, and moves on again
+// when the camera comes near.
+TEST_F(WorldBuilderTest, Clouds_HoldStillFarFromTheCamera) {
+    Entity* bank = Entity::Find("World/Clouds")->children().front();
+    auto* ps = bank->GetComponent<ParticleSystem>();
+    Entity* cam = Entity::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    cam->transform().SetPosition(bank->transform().position() + Vector3{30000, 0, 0});
+    world.Frames(3);
+    ASSERT_GT(ps->particleCount(), 0) << "the bank formed";
+    EXPECT_TRUE(ps->isPaused());
+    cam->transform().SetPosition(bank->transform().position() + Vector3{2000, 0, 0});
+    world.Frame();
+    const float t = ps->time();
+    world.Frames(3);
+    EXPECT_FALSE(ps->isPaused());
+    EXPECT_GT(ps->time(), t);
 }
 
 // The islands' low ground carries the coastal mist, and the scene's fog

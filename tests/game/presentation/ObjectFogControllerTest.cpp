@@ -107,6 +107,10 @@ TEST(GlobalFogController, GlobalFogController_DrivesOnlyObjectsThatHandThemselve
     EXPECT_EQ(handed->ResolveColor(Material::PropertyToID(F::kFogColor)), RenderSettings::fogColor);
     EXPECT_FLOAT_EQ(own->ResolveFloat(maxId), 80);
 
+    global->fogMaximalHeight = 70;  // a change reaches them the next frame
+    world.Frame();
+    EXPECT_FLOAT_EQ(handed->ResolveFloat(maxId), 70);
+
     own->entity().SetActive(false);
     EXPECT_EQ(global->registeredCount(), 1);
     Destroy(&global->entity());
