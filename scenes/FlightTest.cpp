@@ -11,7 +11,13 @@
 #include "engine/gfx/Light.hpp"
 #include "engine/gfx/RenderSettings.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "engine/gfx/MeshRenderer.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/WheelCollider.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
+#include "game/aircraft/AirplaneController.hpp"
+#include "game/presentation/PlaneShadow.hpp"
 #include "game/camera/SmoothCameraFollow.hpp"
 #include "game/core/SoundController.hpp"
 #include "game/core/_PlayerPrefs.hpp"
@@ -19,6 +25,7 @@
 #include "scenes/hud/HudInput.hpp"
 #include "game/aircraft/FlightRecorder.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
+#include "scenes/world/MeshKit.hpp"
 #include "scenes/world/WorldBuilder.hpp"
 
 namespace sky {
@@ -30,6 +37,7 @@ void DaySky(Entity& root) {
     Color horizon = Color::Hex(0xcfe3f2);
     RenderSettings::skybox =
         RenderSettings::CreateSkyMaterial("DaySky", Color::Hex(0x3f7fcf), horizon, Color::Hex(0x9db8c9));
+    RenderSettings::skybox->SetFloat("_SunSize", 3.0f);
     RenderSettings::ambientLight = Color{0.5f, 0.55f, 0.62f, 1};
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Linear;
@@ -63,6 +71,50 @@ void LevelSounds(Entity& root) {
     sc->groundHit = source("GroundHit");
 }
 
+// An apron tug beside the runway, driven with the keyboard's axes (arrows or
+// WASD) through the simple wheeled controller: four ray-cast wheels under a
+// box, the rear pair driven. It stands well clear of the runway.
+Entity* GroundVehicle(Entity& root, Vector3 at, float heading) {
+    Entity* tug = Entity::Create("GroundVehicle", &root);
+    tug->transform().SetPositionAndRotation(at + Vector3{0, 1.4f, 0}, Quaternion::Euler(0, heading, 0));
+    auto* body = tug->AddComponent<Rigidbody>();
+    body->mass = 900;
+    body->angularDrag = 0.5f;
+    tug->AddComponent<BoxCollider>()->size = {2.2f, 1.2f, 4};
+    MeshKit kit;
+    kit.Box({2.2f, 1.0f, 4}, Color::Hex(0xf2b705), {0, 0, 0});
+    kit.Box({1.8f, 1.1f, 1.4f}, Color::Hex(0x2f3b45), {0, 1.0f, -0.9f});
+    kit.Box({2.3f, 0.25f, 0.3f}, Color::Hex(0x1c1c1c), {0, -0.25f, 2.05f});
+    const Vector3 wheels[] = {{-1.05f, -0.45f, 1.35f}, {1.05f, -0.45f, 1.35f}, {-1.05f, -0.45f, -1.35f}, {1.05f, -0.45f, -1.35f}};
+    for (Vector3 w : wheels) kit.Cylinder(0.5f, 0.4f, Color::Hex(0x222222), w, {0, 0, 90}, 10);
+    auto* look = tug->AddComponent<MeshRenderer>();
+    look->mesh = std::make_shared<Mesh>(kit.Build("GroundVehicle", false));
+    look->sharedMaterial = std::make_shared<Material>("GroundVehicle");
+
+    auto* drive = tug->AddComponent<AirplaneController>();
+    WheelCollider** slots[] = {&drive->frontLeftWheel, &drive->frontRightWheel, &drive->rearLeftWheel,
+                               &drive->rearRightWheel};
+    const char* names[] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+    for (int i = 0; i < 4; ++i) {
+        Entity* w = Entity::Create(names[i], tug);
+        w->transform().SetLocalPosition(wheels[i] + Vector3{0, 0.2f, 0});
+        auto* wc = w->AddComponent<WheelCollider>();
+        wc->radius = 0.5f;
+        wc->suspensionDistance = 0.3f;
+        wc->spring = 40000;
+        wc->damper = 4000;
+        *slots[i] = wc;
+    }
+    Entity* com = Entity::Create("COM", tug);
+    com->transform().SetLocalPosition({0, -0.4f, 0});
+    drive->COM = &com->transform();
+    // The brakes hold it where their pull matches the motor's push, about
+    // motorForce / 100 over maxSpeed: some 55 km/h at full input.
+    drive->motorForce = 600;
+    drive->maxSpeed = 9;
+    return tug;
+}
+
 }  // namespace
 
 void BuildFlightTest(Scene&, const GameContent& content) {
@@ -81,7 +133,7 @@ void BuildFlightTest(Scene&, const GameContent& content) {
 
     LevelSounds(*root);
     const WorldLayout* layout = content.layout.get();
-    if (layout) WorldBuilder::Build(*layout, root);
+    Entity* world = layout ? WorldBuilder::Build(*layout, root) : nullptr;
     FlightHud hud = FlightHud::Build(root);
 
     int number = SettingsStore::TryActive() ? _PlayerPrefs::GetPlayer() : 1;
@@ -91,8 +143,18 @@ void BuildFlightTest(Scene&, const GameContent& content) {
         Vector3 ground = runway ? runway->StartPoint() : Vector3{0, 0, 0};
         float heading = runway ? runway->heading : 0;
         Entity* p = PlaneBuilder::Spawn(*plane, hud.ForPlane(), ground, heading);
+        if (layout && runway) {
+            // Off the runway's side, beyond its edge lights.
+            const Vector3 side = Quaternion::Euler(0, heading, 0) * Vector3::right();
+            const Vector3 ahead = Quaternion::Euler(0, heading, 0) * Vector3::forward();
+            Vector3 at = ground + side * (runway->width * 0.5f + 30) + ahead * 70;
+            at.y = layout->GroundHeight(at.x, at.z);
+            GroundVehicle(*root, at, heading);
+        }
         follow->offset = plane->cameraOffset;
         follow->target = &p->transform();
+        if (Entity* shadow = world ? world->FindChild("PlaneShadow") : nullptr)
+            shadow->GetComponent<PlaneShadow>()->target = &p->transform();
         camEntity->transform().SetPosition(p->transform().TransformPoint(plane->cameraOffset));
         camEntity->transform().LookAt(p->transform().position());
         auto* ac = p->GetComponent<AirplaneControl>();

@@ -188,7 +188,7 @@ void BuildGameplay(Scene&, const GameContent& content) {
             if (Entity* volume = airport->FindChild("Volume")) volume->AddComponent<AirportLanding>();
 
     FlightHud hud = FlightHud::Build(root);
-    GameplayUi ui = GameplayUi::Build(root);
+    GameplayUi ui = GameplayUi::Build(root, layout, world);
 
     // Every plane, each where the stored level starts, all inactive: the
     // bootstrap moves the chosen one to its start point and activates it.

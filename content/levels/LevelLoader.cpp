@@ -142,7 +142,8 @@ private:
 };
 
 const std::vector<std::string> kModes = {"Flight_Sim", "Crash_Sim", "Free_Mode"};
-const std::vector<std::string> kSkies = {"day", "dusk", "night", "fog"};
+// The time of day: "evening" is what the level files say, "dusk" the older word for it.
+const std::vector<std::string> kSkies = {"day", "dusk", "night", "fog", "evening"};
 const std::vector<std::string> kKinds = {"land", "target", "building", "ship"};
 
 // The fields each kind of task may carry besides the common ones.
@@ -274,8 +275,11 @@ void ReadLevel(const FieldReader& f, const WorldCheck& world, Plan::Level& level
     level.start = f.String("start");
     world.Airport(f, "start", level.start);
     const std::string sky = f.OptionalChoice("sky", kSkies).value_or("day");
-    for (std::size_t i = 0; i < kSkies.size(); ++i)
-        if (kSkies[i] == sky) level.sky = static_cast<Plan::Sky>(i);
+    if (sky == "evening")
+        level.sky = Plan::Sky::Dusk;
+    else
+        for (std::size_t i = 0; i < kSkies.size(); ++i)
+            if (kSkies[i] == sky) level.sky = static_cast<Plan::Sky>(i);
     level.clock = OptionalSeconds(f, "clock", 10, 3600).value_or(0);
     ReadTower(f, level);
 

@@ -16,8 +16,9 @@
 #include "game/presentation/TextMirror.hpp"
 #include "game/startup/LoadScreen.hpp"
 #include "scenes/kit/FitText.hpp"
+#include "scenes/hud/MiniMapHud.hpp"
 #include "scenes/kit/Kit.hpp"
-#include "services/RadarMap.hpp"
+#include "scenes/kit/SlideIn.hpp"
 
 namespace sky {
 namespace {
@@ -129,7 +130,7 @@ Entity* LoadScreen(Entity& parent, const char* name, const char* scene) {
     return e;
 }
 
-void BuildHud(Entity& root, GameplayUi& ui) {
+void BuildHud(Entity& root, GameplayUi& ui, const WorldLayout* world, Entity* worldRoot) {
     ui.hud = Kit::Layer(&root, "Hud", 1);
     Entity* hud = &ui.hud->entity();
 
@@ -151,8 +152,10 @@ void BuildHud(Entity& root, GameplayUi& ui) {
                           Palette::towerBox, "Text", Palette::towerText);
     ui.towerText->entity().parent()->SetActive(false);
 
+    // The minimap keeps the radar's place and path: the level's buttons hide
+    // and show Hud/Radar with the controls.
     Entity* radar = Kit::Group(*hud, "Radar", Spot::At({0, 1}, {190, -480}, {250, 250}));
-    radar->AddComponent<RadarMap>()->range = 6000;
+    ui.miniMap = MiniMapHud::Build(*radar, world, worldRoot);
 
     Text* ringsText = HudBox(*hud, "Rings", Spot::At({0.5f, 1}, {-330, -60}, {260, 80}), TypeScale::count,
                              Palette::hudBox, "Label", Palette::gold);
@@ -236,6 +239,12 @@ void BuildPanels(Entity& root, GameplayUi& ui) {
     ui.nextLevelLoadScreen = LoadScreen(*panels, "NextLevelLoadScreen", "Gameplay");
     ui.nextLevelLoadScreen->GetComponent<sky::LoadScreen>()->leadsToNextLevel = true;
 
+    // Every dialog slides in when shown; the load screens and the fade cover
+    // the whole screen at once on purpose.
+    for (Entity* panel : {ui.storyPanel, ui.levelComplete, ui.lastLevelComplete, ui.levelFailed, ui.pausePanel,
+                          ui.watchAd, ui.noInternet, ui.rateUs})
+        SlideIn::Attach(*panel, panel == ui.pausePanel ? SlideEdge::Top : SlideEdge::Bottom);
+
     ui.fade = Kit::Group(*panels, "Fade");
     Image* black = Kit::Paint(*ui.fade, {SpriteShape::Rectangle, Palette::clear, 24, false});
     ui.fade->AddComponent<ScreenFade>()->image = black;
@@ -244,9 +253,9 @@ void BuildPanels(Entity& root, GameplayUi& ui) {
 
 }  // namespace
 
-GameplayUi GameplayUi::Build(Entity* root) {
+GameplayUi GameplayUi::Build(Entity* root, const WorldLayout* world, Entity* worldRoot) {
     GameplayUi ui;
-    BuildHud(*root, ui);
+    BuildHud(*root, ui, world, worldRoot);
     BuildPanels(*root, ui);
     return ui;
 }

@@ -7,13 +7,16 @@ class BookReadingScript;
 class Button;
 class Canvas;
 class Entity;
+class MiniMapGTA;
 class Text;
+struct WorldLayout;
 
 // The level scene's own interface on top of the flight controls: the HUD
-// (clock, task, tower box, radar, ring count, pause) and the panels (story,
+// (clock, task, tower box, minimap, ring count, pause) and the panels (story,
 // outcomes, pause, advert offer, no internet, rating, load screens, fade).
 // Every part is found by its path under <root>:
-//   Hud/Clock/Label  Hud/Task/Label  Hud/Tower/Text  Hud/Radar  Hud/Rings/Label  Hud/Pause
+//   Hud/Clock/Label  Hud/Task/Label  Hud/Tower/Text  Hud/Rings/Label  Hud/Pause
+//   Hud/Radar (the minimap: View/Objective, View/Airports/<name>, Mask/Map/Player)
 //   Panels/Story/{Title,Text,OK}
 //   Panels/LevelComplete/{Title,Reward/Value,Total/Value,Buttons/{Menu,Restart,Next,DoubleReward}}
 //   Panels/LastLevelComplete/{Title,Reward/Value,Total/Value,Buttons/{Menu,Restart,DoubleReward}}
@@ -31,6 +34,7 @@ struct GameplayUi {
     Text* clock = nullptr;       // the level clock's label; its box is Hud/Clock
     Entity* clockBox = nullptr;  // shown only in a timed level
     Text* towerText = nullptr;   // its parent Hud/Tower is the tower's background
+    MiniMapGTA* miniMap = nullptr;
 
     Entity* storyPanel = nullptr;
     Text* storyTitle = nullptr;
@@ -52,7 +56,8 @@ struct GameplayUi {
     Entity* nextLevelLoadScreen = nullptr;
     Entity* fade = nullptr;
 
-    static GameplayUi Build(Entity* root);
+    // The minimap draws `world`'s islands and marks the airports under `worldRoot` (both may be null).
+    static GameplayUi Build(Entity* root, const WorldLayout* world = nullptr, Entity* worldRoot = nullptr);
     // A caption along the bottom of the screen on its own canvas (cutscenes).
     static Text* Caption(Entity* parent, const std::string& text);
 };

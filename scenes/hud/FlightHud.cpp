@@ -12,6 +12,8 @@
 #include "engine/ui/Text.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
 #include "game/aircraft/JoyStick.hpp"
+#include "game/presentation/FPSDisplay.hpp"
+#include "scenes/hud/FrameTimeToggle.hpp"
 #include "scenes/hud/HudInput.hpp"
 #include "scenes/kit/Kit.hpp"
 
@@ -46,6 +48,12 @@ FlightHud FlightHud::Build(Entity* parent) {
     FlightHud h;
     h.canvas = Kit::Layer(parent, "Canvas");
     h.controls = Kit::Group(h.canvas->entity(), "Controls");
+    // The frame-time readout, off until F3 (or the stored setting) shows it;
+    // on its own entity, so it stays when panels hide the controls.
+    Entity* frameTime = Entity::Create("FrameTime", parent);
+    auto* fps = frameTime->AddComponent<FPSDisplay>();
+    fps->SetEnabled(false);
+    frameTime->AddComponent<FrameTimeToggle>()->display = fps;
     Entity& c = *h.controls;
 
     // The stick, bottom left; JoyStick takes its background and its first

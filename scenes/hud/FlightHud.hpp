@@ -22,6 +22,7 @@ class Text;
 //                           "LandingGear", "Brake" and "2x" while held
 //   .../SpeedMeter, SpeedMeter/Fill, SpeedLabel   the radial meter and the speed
 //   .../BrakeHint           the one-time prompt to brake, hidden
+//   <parent>/FrameTime      the frame-time readout, shown and hidden with F3
 class FlightHud {
 public:
     Canvas* canvas = nullptr;

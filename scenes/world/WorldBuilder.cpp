@@ -1,5 +1,7 @@
 #include "scenes/world/WorldBuilder.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 #include <map>
@@ -22,6 +24,11 @@
 #include "content/world/SeededRandom.hpp"
 #include "content/world/WorldGenerator.hpp"
 #include "game/presentation/BoatRoute.hpp"
+#include "game/presentation/CloudFade.hpp"
+#include "game/presentation/ObjectFogController.hpp"
+#include "game/presentation/PlaneShadow.hpp"
+#include "scenes/world/CloudTrigger.hpp"
+#include "scenes/world/MeshKit.hpp"
 #include "scenes/world/WorldMeshes.hpp"
 
 namespace sky {
@@ -30,11 +37,97 @@ namespace {
 // Batches are cut into squares this wide, so the camera's culling still
 // drops the islands behind it.
 constexpr float kBatchCell = 9000;
+constexpr float kSnowLine = 760;
+constexpr Color kSnow = Color::Hex(0xf2f5f8);
 
-std::shared_ptr<Material> SeaMaterial(Color c) {
-    auto m = std::make_shared<Material>("Sea", c);
+// The sea's colours come from its vertices (depth), so the material is white;
+// the specular highlight is the sun's glint on the water.
+std::shared_ptr<Material> SeaMaterial() {
+    auto m = std::make_shared<Material>("Sea", Color::white());
     m->doubleSided = true;
+    m->SetFloat("_Specular", 0.55f);
     return m;
+}
+
+// The islands' ground has a material of its own, so its low parts can carry
+// the coastal mist (height fog) without misting the houses and runways.
+std::shared_ptr<Material> TerrainMaterial() {
+    auto m = std::make_shared<Material>("Terrain", Color::white());
+    m->SetFloat("_FogRelativeWorldOrLocal", 1);
+    m->SetColor("_FogColor", Color{0.8f, 0.86f, 0.9f, 1});
+    m->SetFloat("_FogMin", 0);
+    m->SetFloat("_FogMax", 60);
+    m->SetFloat("_FogFalloff", 3);
+    m->SetFloat("_STANDARD_FOG", 1);
+    m->SetFloat("_ANIMATION", 1);
+    m->SetFloat("_FogWaveSpeedX", 0.3f);
+    m->SetFloat("_FogWaveSpeedZ", 0.2f);
+    m->SetFloat("_FogWaveAmplitudeX", 4);
+    m->SetFloat("_FogWaveAmplitudeZ", 3);
+    m->SetFloat("_FogWaveFreqX", 0.004f);
+    m->SetFloat("_FogWaveFreqZ", 0.005f);
+    return m;
+}
+
+// The sea's colour at a depth: pale turquoise over sand, the open sea's own
+// colour from the shelf's edge down.
+Color SeaColorAt(const WorldLayout& w, float x, float z) {
+    const float depth = w.seaLevel - w.GroundHeight(x, z);
+    const Color shallow = Color::Lerp(w.seaColor, Color::Hex(0x4fd0c8), 0.75f);
+    const Color deep = Color{w.seaColor.r * 0.8f, w.seaColor.g * 0.85f, w.seaColor.b * 0.95f, 1};
+    if (depth <= 4) return shallow;
+    const float t = Mathf::Clamp01((depth - 4) / 70);
+    return Color::Lerp(Color::Lerp(shallow, w.seaColor, Mathf::Clamp01(t * 1.6f)), deep, t * t);
+}
+
+// The sea surface as square cells: large out at sea, split in four down to
+// a few hundred metres where an island's shelf is under them, so the depth
+// colour follows the coast. The sea is flat, so cells of different sizes
+// meeting along an edge leave no gaps.
+void SeaCells(const WorldLayout& w, float x0, float z0, float size, int depth, std::vector<Vector3>& v,
+              std::vector<Color>& c, std::vector<std::uint32_t>& t) {
+    bool shelf = false;
+    if (depth > 0) {
+        // Anything shallower than the shelf's edge anywhere on a 5×5 sample of the cell.
+        for (int i = 0; i <= 4 && !shelf; ++i)
+            for (int j = 0; j <= 4 && !shelf; ++j)
+                shelf = w.seaLevel - w.GroundHeight(x0 + size * static_cast<float>(i) / 4,
+                                                    z0 + size * static_cast<float>(j) / 4) < 80;
+    }
+    if (shelf) {
+        const float h = size * 0.5f;
+        for (int k = 0; k < 4; ++k)
+            SeaCells(w, x0 + h * static_cast<float>(k % 2), z0 + h * static_cast<float>(k / 2), h, depth - 1, v, c, t);
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(v.size());
+    const float xs[] = {x0, x0 + size, x0 + size, x0}, zs[] = {z0, z0, z0 + size, z0 + size};
+    for (int k = 0; k < 4; ++k) {
+        v.push_back({xs[k], 0, zs[k]});
+        c.push_back(SeaColorAt(w, xs[k], zs[k]));
+    }
+    // Clockwise seen from above, as the game's meshes wind.
+    for (std::uint32_t i : {0u, 3u, 2u, 0u, 2u, 1u}) t.push_back(base + i);
+}
+
+std::shared_ptr<Mesh> SeaMesh(const WorldLayout& w) {
+    std::vector<Vector3> v;
+    std::vector<Color> c;
+    std::vector<std::uint32_t> t;
+    constexpr int kCells = 12;
+    const float cell = w.seaExtent / kCells;
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j)
+            SeaCells(w, -w.seaExtent * 0.5f + cell * static_cast<float>(i), -w.seaExtent * 0.5f + cell * static_cast<float>(j),
+                     cell, 4, v, c, t);
+    auto mesh = std::make_shared<Mesh>("Sea");
+    std::vector<Vector3> n(v.size(), Vector3::up());
+    mesh->SetVertices(std::move(v));
+    mesh->SetNormals(std::move(n));
+    mesh->SetColors(std::move(c));
+    mesh->SetTriangles(std::move(t));
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 MeshRenderer* Draw(Entity& e, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
@@ -71,6 +164,9 @@ std::shared_ptr<Mesh> TerrainMesh(const WorldLayout& w, const WorldLayout::Islan
         float mean = (v[k].y + v[k + 1].y + v[k + 2].y) / 3;
         Color face = c[k];
         if (n[k].y < 0.72f && mean > w.seaLevel + 12) face = Color::Lerp(face, rock, 0.7f);
+        // Snow on the high ground that is flat enough to hold it.
+        if (mean > kSnowLine && n[k].y > 0.55f)
+            face = Color::Lerp(face, kSnow, Mathf::Clamp01((mean - kSnowLine) / 120) * 0.9f);
         float s = shade.Range(0.93f, 1.05f);
         face = Color{face.r * s, face.g * s, face.b * s, 1};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -99,12 +195,12 @@ void BuildSea(const WorldLayout& w, Entity& root) {
     volume->center = {0, -w.seaDepth * 0.5f, 0};
     volume->size = {w.seaExtent, w.seaDepth, w.seaExtent};
     Entity* surface = Entity::Create("Surface", sea);
-    auto mesh = std::make_shared<Mesh>(MeshBuilder::Grid({w.seaExtent, w.seaExtent}, 12, 12, Color::white()));
-    Draw(*surface, mesh, SeaMaterial(w.seaColor));
+    Draw(*surface, SeaMesh(w), SeaMaterial());
 }
 
 void BuildIslands(const WorldLayout& w, Entity& root) {
     Entity* islands = Entity::Create("Islands", &root);
+    const auto terrain = TerrainMaterial();
     std::uint64_t salt = 1;
     for (const auto& g : w.islands) {
         Entity* e = Entity::Create(g.name, islands);
@@ -113,7 +209,7 @@ void BuildIslands(const WorldLayout& w, Entity& root) {
         auto* ground = e->AddComponent<HeightFieldCollider>();
         ground->cellSize = g.cellSize;
         ground->SetHeights(g.columns, g.rows, g.heights);
-        Draw(*e, TerrainMesh(w, g, SeededRandom::Mix(salt++, 77)), WorldBuilder::GroundMaterial());
+        Draw(*e, TerrainMesh(w, g, SeededRandom::Mix(salt++, 77)), terrain);
     }
 }
 
@@ -331,6 +427,79 @@ void BuildBoats(const WorldLayout& w, Entity& root) {
     }
 }
 
+// Banks of cloud over open sea, away from the islands and their airports,
+// high enough that take-offs and landings never meet them: soft puffs that
+// drift, each bank thinned where the plane flies through (CloudFade).
+void BuildClouds(const WorldLayout& w, Entity& root) {
+    Entity* banks = Entity::Create("Clouds", &root);
+    SeededRandom pick(SeededRandom::Mix(0x5eedc10d, 3));
+    int made = 0;
+    for (int tries = 0; tries < 200 && made < 6; ++tries) {
+        const float x = pick.Range(-26000.0f, 26000.0f), z = pick.Range(-14000.0f, 36000.0f);
+        bool open = true;
+        for (int i = -2; i <= 2 && open; ++i)
+            for (int j = -2; j <= 2 && open; ++j)
+                open = w.GroundHeight(x + static_cast<float>(i) * 1500, z + static_cast<float>(j) * 1500) < w.seaLevel - 30;
+        if (!open) continue;
+        Entity* e = Entity::Create(fmt::format("Bank{}", ++made), banks);
+        e->transform().SetLocalPosition({x, pick.Range(380.0f, 620.0f), z});
+        auto* ps = e->AddComponent<ParticleSystem>();
+        ps->main.looping = true;
+        ps->main.duration = 60;
+        ps->main.startLifetime = {50, 80};
+        ps->main.startSpeed = {0.5f, 2};
+        ps->main.startSize = {220, 420};
+        ps->main.startColor = Color{1, 1, 1, 0.55f};
+        ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
+        ps->main.maxParticles = 32;
+        ps->main.randomSeed = static_cast<std::uint32_t>(made);
+        ps->emission.rateOverTime = 0.5f;
+        ps->emission.bursts = {{0, 28, 1, 1}};  // a whole bank from the first frame
+        ps->shape.shapeType = ParticleSystem::ShapeType::Box;
+        ps->shape.boxSize = {pick.Range(1400.0f, 2600.0f), 120, pick.Range(1400.0f, 2600.0f)};
+        ps->colorOverLifetime.enabled = true;
+        ps->colorOverLifetime.color.SetKeys({{0, Color{1, 1, 1, 0}}, {0.1f, Color::white()}, {0.85f, Color::white()},
+                                             {1, Color{1, 1, 1, 0}}});
+        ps->trigger.exit = ParticleSystem::TriggerAction::Callback;
+        auto* fade = e->AddComponent<CloudFade>();
+        fade->particleSystem = ps;
+        fade->OnExitReaminingLifeTime = 1.5f;
+        e->AddComponent<CloudTrigger>()->clouds = ps;
+    }
+}
+
+// Every drawn piece of the islands' ground, merged or not, gets the mist.
+void Mist(Entity& e) {
+    auto* r = e.GetComponent<MeshRenderer>();
+    if (r && r->enabled() && r->sharedMaterial && r->sharedMaterial->name == "Terrain")
+        e.AddComponent<ObjectFogController>()->overridedFromGlobalController = true;
+    for (Entity* child : e.children()) Mist(*child);
+}
+
+// The plane's shadow: a flat dark plane shape, drawn blended.
+void BuildShadow(const WorldLayout& w, Entity& root) {
+    Entity* e = Entity::Create("PlaneShadow", &root);
+    MeshKit kit;
+    const Color black = Color::black();
+    kit.Box({1.3f, 0.05f, 8.5f}, black, {0, 0, 0});
+    kit.Box({11, 0.05f, 1.7f}, black, {0, 0, 0.8f});
+    kit.Box({3.8f, 0.05f, 0.9f}, black, {0, 0, -3.6f});
+    auto* r = Draw(*e, std::make_shared<Mesh>(kit.Build("PlaneShadow", false)), [] {
+        auto m = std::make_shared<Material>("PlaneShadow", Color{0, 0, 0, 0.45f});
+        m->transparent = true;
+        m->doubleSided = true;
+        return m;
+    }());
+    r->castShadows = false;
+    r->receiveShadows = false;
+    auto* shadow = e->AddComponent<PlaneShadow>();
+    shadow->seaLevel = w.seaLevel;
+    float top = w.seaLevel;
+    for (const auto& g : w.islands)
+        for (float h : g.heights) top = std::max(top, h);
+    shadow->highestGround = top + 60;  // buildings and trees on the highest ground
+}
+
 }  // namespace
 
 std::shared_ptr<Material> WorldBuilder::GroundMaterial() {
@@ -348,6 +517,10 @@ Entity* WorldBuilder::Build(const WorldLayout& layout, Entity* parent) {
     BuildTrees(layout, *root);
     BuildBoats(layout, *root);
     StaticBatching::Combine(*root, kBatchCell);
+    // The mist on the coasts, driven by the scene's fog controller when it has one.
+    Mist(*root);
+    BuildShadow(layout, *root);
+    BuildClouds(layout, *root);
     return root;
 }
 

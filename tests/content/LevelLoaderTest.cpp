@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +75,25 @@ TEST(LevelLoader, GoodFile_KeepsWhatItSays) {
     EXPECT_EQ(plain.plan->levels[0].tasks[0].maxSpeed, 100);
     EXPECT_EQ(plain.plan->levels[0].tasks[0].landingHeading, world->FindRunway("Airport2")->heading);
     EXPECT_EQ(plain.plan->levels[0].sky, LevelPlan::Sky::Day);
+}
+
+// The time of day a level is flown at; a word it does not know is refused by name.
+TEST(LevelLoader, Sky_TakesTheTimeOfDay) {
+    auto world = ShippedContent()->layout;
+    struct Case {
+        const char* sky;
+        LevelPlan::Sky want;
+    } cases[] = {{"day", LevelPlan::Sky::Day},     {"evening", LevelPlan::Sky::Dusk}, {"dusk", LevelPlan::Sky::Dusk},
+                 {"night", LevelPlan::Sky::Night}, {"fog", LevelPlan::Sky::Fog}};
+    for (const Case& k : cases) {
+        auto r = LevelLoader::Parse(FreeFile(Level(kLand, fmt::format(R"(, "sky": "{}")", k.sky))), "free.json", world.get());
+        ASSERT_TRUE(r) << k.sky << ": " << r.error;
+        EXPECT_EQ(r.plan->levels[0].sky, k.want) << k.sky;
+    }
+    auto bad = LevelLoader::Parse(FreeFile(Level(kLand, R"(, "sky": "midnight")")), "free.json", world.get());
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error.find("sky"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find("midnight"), std::string::npos) << bad.error;
 }
 
 // Every fault names the file, the field and why.

@@ -9,8 +9,10 @@
 #include "engine/input/Input.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/WheelCollider.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
+#include "game/aircraft/AirplaneController.hpp"
 #include "game/aircraft/JoyStick.hpp"
 #include "game/camera/SmoothCameraFollow.hpp"
 #include "scenes/BuildList.hpp"
@@ -95,6 +97,40 @@ TEST(FlightTestScene, TakeOff_EveryPlaneLeavesTheShortestRunwayInTime) {
         if (p.mass > first.mass * 2) {
             EXPECT_GT(runs[p.name], runs[first.name] * 2) << p.name << " rolls like a heavy";
         }
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// The apron tug beside the runway answers the keyboard's axes: ahead and to
+// the right it drives off, held by its brakes once over its limit, and
+// it settles on its wheels off the runway's surface.
+TEST(FlightTestScene, GroundVehicle_DrivesOnTheKeyboardAxesBesideTheRunway) {
+    TestWorld world;
+    world.LoadScenes({{"FlightTest", [](Scene& s) { BuildFlightTest(s, *ShippedContent()); }}});
+    Entity* tug = Entity::Find("FlightTest/GroundVehicle");
+    ASSERT_TRUE(tug);
+    auto* drive = tug->GetComponent<AirplaneController>();
+    ASSERT_TRUE(drive);
+    world.GameSeconds(2);  // settles on its springs
+    const Vector3 parked = tug->transform().position();
+    EXPECT_LT(tug->GetComponent<Rigidbody>()->velocity().magnitude(), 0.5f) << "it stands still untouched";
+
+    Input::SetAxisDrive("Vertical", 1);
+    Input::SetAxisDrive("Horizontal", 0.5f);
+    world.GameSeconds(6);
+    EXPECT_FLOAT_EQ(drive->frontLeftWheel->steerAngle, drive->steeringAngle * 0.5f);
+    const Vector3 now = tug->transform().position();
+    EXPECT_GT(std::hypot(now.x - parked.x, now.z - parked.z), 10) << "it drove off";
+    // The brakes balance the motor this far over the limit.
+    const float balance = drive->maxSpeed + drive->motorForce / drive->brakePerExcessSpeed;
+    EXPECT_LT(tug->GetComponent<Rigidbody>()->velocity().magnitude(), balance + 2);
+    EXPECT_GT(tug->transform().up().y, 0.9f) << "still on its wheels";
+    Input::SetAxisDrive("Vertical", 0);
+    Input::SetAxisDrive("Horizontal", 0);
 }
 
 }  // namespace

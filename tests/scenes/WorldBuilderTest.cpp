@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "engine/core/Entity.hpp"
+#include "engine/gfx/Camera.hpp"
 #include "engine/gfx/MeshRenderer.hpp"
+#include "engine/gfx/ParticleSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/HeightFieldCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "game/aircraft/DestroyBuilding.hpp"
+#include "game/presentation/CloudFade.hpp"
+#include "game/presentation/ObjectFogController.hpp"
+#include "game/presentation/PlaneShadow.hpp"
 #include "scenes/world/WorldBuilder.hpp"
 #include "tests/support/TestWorld.hpp"
 #include "tests/content/ShippedContent.hpp"
@@ -139,6 +146,86 @@ TEST_F(WorldBuilderTest, StaticGeometry_IsMergedIntoAFewDraws) {
     EXPECT_LE(draws, 40) << "the software rasteriser pays per draw";
     EXPECT_LT(triangles, 120000);
     EXPECT_GT(layout->trees.size() + layout->buildings.size(), 300u) << "while the world has hundreds of objects";
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// Over the shelf the sea is pale and green; out at sea it is the deep blue.
+TEST_F(WorldBuilderTest, Sea_IsColouredByTheDepthUnderIt) {
+    const Mesh& sea = *Entity::Find("World/Sea/Surface")->GetComponent<MeshRenderer>()->mesh;
+    const auto& v = sea.vertices();
+    const auto& c = sea.colors();
+    ASSERT_EQ(v.size(), c.size());
+    float shallowGreen = -1, deepGreen = 2;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const float depth = layout->seaLevel - layout->GroundHeight(v[i].x, v[i].z);
+        if (depth > 0 && depth < 4) shallowGreen = std::max(shallowGreen, c[i].g);
+        if (depth > 80) deepGreen = std::min(deepGreen, c[i].g);
+    }
+    ASSERT_GE(shallowGreen, 0) << "some of the sea's corners lie over the shelf";
+    EXPECT_GT(shallowGreen, deepGreen + 0.2f);
+    EXPECT_LT(v.size(), 40000u) << "fine cells only along the coasts";
+}
+
+// Cloud banks and the shadow are only drawn: nothing the plane could hit,
+// and the banks keep away from every runway and well above the sea.
+TEST_F(WorldBuilderTest, CloudsAndShadow_StandClearOfTheFlightAndTouchNothing) {
+    Entity* clouds = Entity::Find("World/Clouds");
+    ASSERT_TRUE(clouds);
+    ASSERT_GE(clouds->children().size(), 3u);
+    for (Entity* bank : clouds->children()) {
+        const Vector3 p = bank->transform().position();
+        EXPECT_GE(p.y, 380) << bank->name;
+        EXPECT_LT(layout->GroundHeight(p.x, p.z), layout->seaLevel) << bank->name;
+        for (const auto& r : layout->runways) EXPECT_GT(std::hypot(p.x - r.center.x, p.z - r.center.z), 3000) << bank->name;
+        EXPECT_TRUE(bank->GetComponent<CloudFade>()) << bank->name;
+        EXPECT_FALSE(bank->GetComponentInChildren<Collider>()) << bank->name;
+    }
+    Entity* shadow = Entity::Find("World/PlaneShadow");
+    ASSERT_TRUE(shadow);
+    EXPECT_FALSE(shadow->GetComponentInChildren<Collider>());
+    EXPECT_TRUE(shadow->GetComponent<PlaneShadow>());
+}
+
+// A bank far from the camera holds still once formed, and moves on again
+// when the camera comes near.
+TEST_F(WorldBuilderTest, Clouds_HoldStillFarFromTheCamera) {
+    Entity* bank = Entity::Find("World/Clouds")->children().front();
+    auto* ps = bank->GetComponent<ParticleSystem>();
+    Entity* cam = Entity::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    cam->transform().SetPosition(bank->transform().position() + Vector3{30000, 0, 0});
+    world.Frames(3);
+    ASSERT_GT(ps->particleCount(), 0) << "the bank formed";
+    EXPECT_TRUE(ps->isPaused());
+    cam->transform().SetPosition(bank->transform().position() + Vector3{2000, 0, 0});
+    world.Frame();
+    const float t = ps->time();
+    world.Frames(3);
+    EXPECT_FALSE(ps->isPaused());
+    EXPECT_GT(ps->time(), t);
+}
+
+// The islands' low ground carries the coastal mist, and the scene's fog
+// controller drives it.
+TEST_F(WorldBuilderTest, Terrain_CarriesTheCoastalMist) {
+    int misted = 0;
+    std::vector<Entity*> all{root};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (Entity* c : all[i]->children()) all.push_back(c);
+    for (Entity* child : all)
+        if (auto* fog = child->GetComponent<ObjectFogController>()) {
+            ++misted;
+            EXPECT_TRUE(fog->overridedFromGlobalController) << child->name;
+            EXPECT_EQ(fog->fogSimulationSpace, FogSpace::World) << child->name;
+            EXPECT_GT(fog->fogMaximalHeight, fog->fogMinimalHeight) << child->name;
+        }
+    EXPECT_GE(misted, 1);
 }
 
 }  // namespace

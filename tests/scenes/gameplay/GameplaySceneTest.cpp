@@ -26,6 +26,11 @@
 #include "game/level/Level.hpp"
 #include "game/level/Task_Complete.hpp"
 #include "game/level/Timer.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/presentation/MiniMapGTA.hpp"
+#include "game/presentation/SkyboxControl.hpp"
 #include "game/tutorial/BookReadingScript.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/Gameplay.hpp"
@@ -337,6 +342,39 @@ TEST(GameplayScene, SkyAndLight_FollowTheLevel) {
         EXPECT_TRUE(RenderSettings::fog);
         EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, c.fogEnd);
         ASSERT_TRUE(RenderSettings::skybox);
+        // The sky control on the sun has switched to the level's time of day.
+        auto* control = sun->entity().GetComponent<SkyboxControl>();
+        ASSERT_TRUE(control);
+        EXPECT_EQ(RenderSettings::skybox, c.sunIntensity == 0.5f ? control->nightSkyboxMaterial : control->daySkyboxMaterial);
+        EXPECT_GT(RenderSettings::skybox->GetFloat("_SunSize") + (c.fogEnd < 5000 ? 1 : 0), 0) << "a sun, except in fog";
+        // The HUD's minimap, where the radar was.
+        ASSERT_TRUE(Entity::Find("Gameplay/Hud/Radar/Mask/Map"));
+        EXPECT_TRUE(Entity::Find("Gameplay/Hud/Radar/Mask/Map")->GetComponent<MiniMapGTA>());
+    }
+}
+
+// Each dialog slides in whenever it is shown, the pause from the top and the
+// rest from the bottom, and comes to rest where it was built, time stopped or not.
+TEST(GameplayScene, Dialogs_SlideInWhenShown) {
+    TestWorld world;
+    Screen::SetSize(1280, 720);
+    Open(world, 1, 1, 1);
+    struct Case {
+        const char* path;
+        float startY;
+    } cases[] = {{"Gameplay/Panels/Pause", 720}, {"Gameplay/Panels/LevelFailed", -720}, {"Gameplay/Panels/RateUs", -720}};
+    for (const Case& k : cases) {
+        Entity* panel = Entity::Find(k.path);
+        ASSERT_TRUE(panel) << k.path;
+        auto* rect = panel->GetComponent<RectTransform>();
+        const Vector2 rest = rect->anchoredPosition;
+        Time::timeScale = 0;
+        panel->SetActive(true);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition.y, rest.y + k.startY) << k.path;
+        world.Frames(120);
+        EXPECT_NEAR(rect->anchoredPosition.y, rest.y, 0.5f) << k.path;
+        panel->SetActive(false);
+        Time::timeScale = 1;
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(FitTextTest, StoryTitleThatWrapsPushesTheStoryDownAtEveryScreenSize) {
 
         ui.storyTitle->text = "LEVEL 1: The Old Lighthouse";
         ui.storyPanel->SetActive(true);
-        world.Frame();
+        world.Frames(120);  // the panel slides in when shown; measure it at rest
         const float scale = (titleBuilt.top - titleBuilt.bottom) / 110;
         ASSERT_GE(TextLines::Wrap(1, ui.storyTitle->text, 64 * scale, 960 * scale).lines.size(), 2u)
             << "the case needs a title that wraps";

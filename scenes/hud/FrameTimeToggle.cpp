@@ -1,0 +1,21 @@
+#include "scenes/hud/FrameTimeToggle.hpp"
+
+#include "engine/input/Input.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/presentation/FPSDisplay.hpp"
+
+namespace sky {
+
+void FrameTimeToggle::Start() {
+    const SettingsStore* store = SettingsStore::TryActive();
+    if (display) display->SetEnabled(store && store->GetInt(kKey, 0) == 1);
+}
+
+void FrameTimeToggle::Update() {
+    if (!display || !Input::GetKeyDown(KeyCode::F3)) return;
+    const bool show = !display->enabled();
+    display->SetEnabled(show);
+    if (SettingsStore* store = SettingsStore::TryActive()) store->SetInt(kKey, show ? 1 : 0);
+}
+
+}  // namespace sky
