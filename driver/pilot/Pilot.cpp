@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "engine/core/Entity.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/physics/Physics.hpp"
@@ -78,6 +79,9 @@ float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
 }  // namespace
 
 void Pilot::AnswerLesson() {
+    // Lessons are given in the mission scenes only; searching every entity of
+    // a Gameplay level each frame cost the headless demo half its time.
+    if (SceneManager::GetActiveScene().name.rfind("Level", 0) != 0) return;
     const TutorialScript* lesson = Entity::FindByType<TutorialScript>();
     if (!lesson || !(lesson->sliderTut || lesson->rightLeftTut || lesson->landingTut)) {
         lessonFrames_ = 0;

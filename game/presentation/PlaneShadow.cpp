@@ -47,20 +47,25 @@ void PlaneShadow::LateUpdate() {
         if (look->enabled()) look->SetEnabled(false);
         return;
     }
-    Vector3 ground{from.x, seaLevel, from.z};
-    Vector3 normal = Vector3::up();
-    // The plane's own colliders are in the way of a ray from its middle:
-    // go on from just past each of them.
-    Vector3 origin = from;
-    RaycastHit hit;
-    for (int i = 0; i < 4 && Physics::Raycast(origin, Vector3::down(), maxHeight + 50, hit); ++i) {
-        if (hit.collider && IsPartOf(&hit.collider->transform(), *plane)) {
-            origin = hit.point + Vector3::down() * 0.05f;
-            continue;
+    if (++rayAge_ >= kFramesPerRay) {
+        rayAge_ = 0;
+        groundY_ = seaLevel;
+        normal_ = Vector3::up();
+        // The plane's own colliders are in the way of a ray from its middle:
+        // go on from just past each of them.
+        Vector3 origin = from;
+        RaycastHit hit;
+        for (int i = 0; i < 4 && Physics::Raycast(origin, Vector3::down(), maxHeight + 50, hit); ++i) {
+            if (hit.collider && IsPartOf(&hit.collider->transform(), *plane)) {
+                origin = hit.point + Vector3::down() * 0.05f;
+                continue;
+            }
+            if (hit.point.y > seaLevel) groundY_ = hit.point.y, normal_ = hit.normal;
+            break;
         }
-        if (hit.point.y > seaLevel) ground = hit.point, normal = hit.normal;
-        break;
     }
+    const Vector3 ground{from.x, std::min(groundY_, from.y), from.z};
+    const Vector3 normal = normal_;
     const float alpha = OpacityAt(from.y - ground.y);
     look->SetEnabled(alpha > 0.01f);
     if (alpha <= 0.01f) return;

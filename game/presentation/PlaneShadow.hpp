@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/math/Vector3.hpp"
 
 namespace sky {
 
@@ -29,6 +30,15 @@ public:
 
     // How dark the shadow is `height` above what it falls on.
     float OpacityAt(float height) const;
+
+private:
+    // The ground under the plane, found by a ray every few frames: each ray
+    // makes the physics world catch up with every moved transform first, and
+    // the surface a few metres on is the same surface.
+    static constexpr int kFramesPerRay = 3;
+    int rayAge_ = kFramesPerRay;
+    float groundY_ = 0;
+    Vector3 normal_{0, 1, 0};
 };
 
 }  // namespace sky
