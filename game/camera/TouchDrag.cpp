@@ -18,8 +18,8 @@ void TouchDrag::OnPointerUp(PointerEventData&) { _isPressed = false; }
 
 void TouchDrag::OnDrag(PointerEventData& e) {
     if (!Target) return;
-    // Scaled by the frame time as the phone game does, so a slower frame
-    // turns the model further for the same finger movement.
+    // Pixels times the frame time: the turntable's feel was tuned this way,
+    // and at a lower frame rate the same drag turns the model further.
     Target->Rotate(Vector3{0, e.delta.x * Time::deltaTime * Speed, 0});
 }
 

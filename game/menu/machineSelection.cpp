@@ -123,6 +123,9 @@ void machineSelection::BuyRobot() {
     Play(clickSound);
     const int c = count - 1;
     if (c < 0 || c >= static_cast<int>(machinePrices.size())) return;
+    // The buy button hides with the lock, but a second press that still gets
+    // here (a double tap, a script) must not take the price again.
+    if (IsUnlocked(c)) return;
     if (!ManageCoins::instance) {
         Log::Warning("PlaneSelection: no coin wallet on the screen, plane {} cannot be bought", count);
         return;

@@ -165,7 +165,9 @@ void BuildPlaneSelection(Scene&, const GameContent& content) {
     drag->Speed = 4;  // a lively idle turn, and a drag that keeps up with the mouse
 
     // The information sheets, one per plane, on the left; a button folds them away.
-    Entity* info = Kit::Group(*canvas, "Info", Spot::Corner({0, 0.5f}, {40, -30}, {460, 440}));
+    // They hang from the top bar, so on every screen from 4:3 to 21:9 they stay
+    // clear of the arrows and the name under the plane.
+    Entity* info = Kit::Group(*canvas, "Info", Spot::Corner({0, 1}, {40, -260}, {460, 440}));
     if (content.planes) {
         int number = 1;
         for (const PlaneConfig& p : *content.planes) {
@@ -177,7 +179,7 @@ void BuildPlaneSelection(Scene&, const GameContent& content) {
     ButtonDef infoButton;
     infoButton.name = "InfoButton";
     infoButton.caption = "INFO";
-    infoButton.spot = Spot::Corner({0, 0.5f}, {40, 240}, {200, 70});
+    infoButton.spot = Spot::Corner({0, 1}, {40, -180}, {200, 70});
     infoButton.paint.color = Palette::no;
     infoButton.label.size = TypeScale::control;
     Kit::Button(*canvas, infoButton)->onClick.AddListener([shop, info] {
@@ -207,8 +209,11 @@ void BuildPlaneSelection(Scene&, const GameContent& content) {
     shop->playBtn->onClick.AddListener([shop] { shop->play(); });
 
     // Over a locked plane: its price and the way to buy it, covering the play button.
+    // Opaque: the play button's caption under it must not read through the price.
+    Color lockedCard = Palette::card;
+    lockedCard.a = 1;
     Entity* locked = Kit::Box(*hangar, {"Locked", Spot::At({0.5f, 0}, {0, 120}, {820, 140}),
-                                        {SpriteShape::RoundedRectangle, Palette::card, 40, true}});
+                                        {SpriteShape::RoundedRectangle, lockedCard, 40, true}});
     Entity* lock = Kit::Group(*locked, "Lock", Spot::Corner({0, 0.5f}, {36, 0}, {70, 70}));
     Kit::Paint(*lock, {SpriteShape::Icon, Palette::locked, 0, false})->SetIcon("lock");
     Entity* coin = Kit::Group(*locked, "Coin", Spot::Corner({0, 0.5f}, {130, 0}, {64, 64}));

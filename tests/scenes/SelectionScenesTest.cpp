@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/Entity.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/device/Device.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -94,6 +98,38 @@ TEST(SelectionScenes, PlaneSelection_ADragOnTheScreenTurnsTheStandInsteadOfItsId
     Input::QueuePointer({PointerPhase::Up, 0, centre + Vector2{240, 0}});
     w.Frame();
     EXPECT_FALSE(drag->isPressed());
+}
+
+// The screen rectangle of an entity: {left, bottom, right, top}.
+struct Box {
+    float l, b, r, t;
+};
+Box ScreenBox(const char* path) {
+    Entity* e = Entity::Find(path);
+    EXPECT_NE(e, nullptr) << path;
+    if (!e) return {};
+    const auto c = e->GetComponent<RectTransform>()->GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+bool Overlap(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.b < b.t && b.b < a.t; }
+
+TEST(SelectionScenes, PlaneSelection_TheInformationSheetCoversNoControlOnAnyScreen) {
+    const struct {
+        int width, height;
+    } sizes[] = {{1280, 720}, {1024, 768}, {2560, 1080}, {3840, 2160}, {1440, 1080}};
+    const char* controls[] = {"PlaneSelection/Canvas/Hangar/Prev", "PlaneSelection/Canvas/Hangar/Next",
+                              "PlaneSelection/Canvas/Hangar/Name", "PlaneSelection/Canvas/Hangar/Play",
+                              "PlaneSelection/Canvas/Hangar/Locked", "PlaneSelection/Canvas/Top"};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        TestWorld w;
+        Screen::SetSize(size.width, size.height);
+        Open(w, 4);
+        const std::vector<Box> sheet = {ScreenBox("PlaneSelection/Canvas/Info"),
+                                        ScreenBox("PlaneSelection/Canvas/InfoButton")};
+        for (const char* c : controls)
+            for (const Box& s : sheet) EXPECT_FALSE(Overlap(s, ScreenBox(c))) << c;
+    }
 }
 
 }  // namespace

@@ -169,6 +169,12 @@ TEST(machineSelectionTest, machineSelection_BuyingWithExactlyThePriceUnlocksAndC
     EXPECT_TRUE(Shown(s.congrats));
     EXPECT_FALSE(Shown(s.tooFew));
     EXPECT_THAT(CustomEvents(), Contains("Plane_Unlocked_3"));
+
+    // A second press on the buy button of a plane now owned sells nothing.
+    w.store().SetInt("Coins", 5000);
+    s.shop->BuyRobot();
+    EXPECT_EQ(w.store().GetInt("Coins", -1), 5000);
+    EXPECT_FALSE(Shown(s.tooFew));
 }
 
 TEST(machineSelectionTest, machineSelection_TooFewCoinsChangeNothing) {
