@@ -338,7 +338,7 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     if (m->route.empty() && (rescue || landing)) RadarMap::SetObjective(&(rescue ? rescue : landing)->transform());
 
     // The in-flight bar: objective, countdown, prompt line and the minimap.
-    Text* objective = HudBox(bar, "Objective", Spot::At({0.5f, 1}, {0, -165}, {1100, 96}), TypeScale::task);
+    Text* objective = HudBox(bar, "Objective", Spot::At({0.5f, 1}, {0, -165}, {1000, 96}), TypeScale::task);
     // Above the objective's left end, beside the speed meter: the top middle
     // is where the banner shows.
     Text* countdown = HudBox(bar, "Countdown", Spot::At({0, 1}, {500, -60}, {260, 96}), TypeScale::clock);
