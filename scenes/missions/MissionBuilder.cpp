@@ -366,7 +366,8 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     if (m->route.empty() && (rescue || landing)) RadarMap::SetObjective(&(rescue ? rescue : landing)->transform());
 
     // The in-flight bar: objective, countdown, prompt line and the minimap.
-    Text* objective = HudBox(bar, "Objective", Spot::At({0.5f, 1}, {0, -165}, {1100, 96}), TypeScale::task);
+    // Narrow enough to stay clear of the flight buttons down the right side.
+    Text* objective = HudBox(bar, "Objective", Spot::At({0.5f, 1}, {0, -165}, {1000, 96}), TypeScale::task);
     // Above the objective's left end, beside the speed meter: the top middle
     // is where the banner shows.
     Text* countdown = HudBox(bar, "Countdown", Spot::At({0, 1}, {500, -60}, {260, 96}), TypeScale::clock);
@@ -379,7 +380,7 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     promptDef.color = Palette::gold;
     Text* prompt = Kit::Label(bar, promptDef);
     // How the mission ends, told when its goal comes in sight.
-    Text* info = HudBox(bar, "Info", Spot::At({0.5f, 1}, {0, -270}, {1100, 80}), TypeScale::task);
+    Text* info = HudBox(bar, "Info", Spot::At({0.5f, 1}, {0, -270}, {1000, 80}), TypeScale::task);
     info->text = !rescue                                        ? "Airport ahead - slow down, gear down, land and brake to a stop"
                  : m->rescue->kind == MissionPlan::Rescue::Boat ? "Fly low over the boat to pick the man up"
                                                                 : "Fly low over the drowning man to pick him up";
