@@ -13,6 +13,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "game/aircraft/AirplaneControl.hpp"
+#include "game/menu/GameManager.hpp"
 
 namespace sky::driver::detail {
 namespace {
@@ -22,6 +23,9 @@ constexpr const char* kCrash = "--crash";
 // pilot going round for ever ends the script in minutes, not hours.
 constexpr double kDefaultLimit = 900;
 constexpr double kLongestFlight = 24 * 60 * 60;
+// A mission's clear rule knows its destination by this tag; once the route
+// and the rings are flown the pilot lands there.
+constexpr const char* kMissionDestination = "Airport2";
 
 struct FlyOptions {
     bool crash = false;
@@ -64,17 +68,35 @@ const char* OutcomeName(MissionReader::Outcome o) {
     }
 }
 
+// The two flows show their outcome differently: the one flight scene by its
+// outcome panels, a mission scene by the panel its level state opens once the
+// mission control has frozen the level.
+struct FlownLevel {
+    MissionReader& reader;
+    bool mission = false;
+
+    bool Flying() const { return mission ? reader.InMission() : reader.InLevel(); }
+    MissionReader::Outcome Outcome() const {
+        if (!mission) return reader.LevelOutcome();
+        if (GameManager::LevelCleared) return MissionReader::Outcome::Complete;
+        if (GameManager::GameOver) return MissionReader::Outcome::Failed;
+        return MissionReader::Outcome::Playing;
+    }
+};
+
 void Fly(Context& ctx, const Args& a) {
     const FlyOptions options = Read(a);
     Pilot pilot;
     pilot.crashOnPurpose = options.crash;
-    if (!pilot.reader().InLevel() || !Entity::FindByType<AirplaneControl>()) {
+    const FlownLevel level{pilot.reader(), !pilot.reader().InLevel() && pilot.reader().InMission()};
+    if (level.mission) pilot.freeLanding = kMissionDestination;
+    if (!level.Flying() || !Entity::FindByType<AirplaneControl>()) {
         ctx.Error(fmt::format("no level is playing with a plane to fly (the active scene is \"{}\")",
                               SceneManager::GetActiveScene().name));
         return;
     }
-    if (pilot.reader().LevelOutcome() != MissionReader::Outcome::Playing) {
-        ctx.Error(fmt::format("the level is over already: its {} panel shows", OutcomeName(pilot.reader().LevelOutcome())));
+    if (level.Outcome() != MissionReader::Outcome::Playing) {
+        ctx.Error(fmt::format("the level is over already: its {} panel shows", OutcomeName(level.Outcome())));
         return;
     }
     const double start = Time::timeAsDouble;
@@ -84,8 +106,8 @@ void Fly(Context& ctx, const Args& a) {
     while (true) {
         pilot.Step();
         if (!ctx.Frame()) return;
-        if (pilot.reader().LevelOutcome() != MissionReader::Outcome::Playing) break;
-        if (!pilot.reader().InLevel()) {
+        if (level.Outcome() != MissionReader::Outcome::Playing) break;
+        if (!level.Flying()) {
             ctx.Error(fmt::format("the level ended without an outcome panel (the active scene is \"{}\")",
                                   SceneManager::GetActiveScene().name));
             return;
@@ -100,7 +122,7 @@ void Fly(Context& ctx, const Args& a) {
     }
     // The fingers come off the controls before the player taps the panel.
     pilot.Release();
-    ctx.out() << fmt::format("fly: level {} after {:.1f} s of game time\n", OutcomeName(pilot.reader().LevelOutcome()),
+    ctx.out() << fmt::format("fly: level {} after {:.1f} s of game time\n", OutcomeName(level.Outcome()),
                              Time::timeAsDouble - start);
 }
 
@@ -108,7 +130,7 @@ void Fly(Context& ctx, const Args& a) {
 
 void RegisterFlightCommands() {
     Register({"fly", {Arg::Word, Arg::Word}, 0,
-              "fly [--crash] [SECONDS]  (the demo pilot flies the level until its outcome panel shows; --crash: "
+              "fly [--crash] [SECONDS]  (the demo pilot flies the level or mission until its outcome panel shows; --crash: "
               "takes off, then dives into the ground or the sea; SECONDS: game-time limit, default 900, at most 86400)",
               Fly, CheckFly});
 }

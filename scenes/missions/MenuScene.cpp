@@ -149,7 +149,7 @@ void BuildMissions(Entity& canvas, MenuManger& m, const ScreensRef& screens) {
         b->onClick.AddListener([&m, i] { m.Level_selected(i); });
         // A small padlock in the corner: the number stays readable and the
         // button still shows the mission (and its lock) when picked.
-        Entity* lock = Kit::Box(b->entity(), {"Lock", Spot::Corner({1, 1}, {-6, -6}, {40, 40}),
+        Entity* lock = Kit::Box(b->entity(), {"Lock", Spot::Corner({1, 1}, {-4, -4}, {30, 30}),
                                               {SpriteShape::Icon, Palette::locked, 0, false}});
         lock->GetComponent<Image>()->SetIcon("lock");
         m.missionLocks.push_back(lock);

@@ -37,9 +37,11 @@
 #include "game/level/CheckPoint.hpp"
 #include "game/level/CheckPointsManager.hpp"
 #include "game/level/GameplayControl.hpp"
+#include "game/level/Hide.hpp"
 #include "game/level/MissionGoal.hpp"
 #include "game/level/MissionScript.hpp"
 #include "game/level/PromptTextUI.hpp"
+#include "game/level/ShowInfo.hpp"
 #include "game/level/RingScript.hpp"
 #include "game/menu/Menu.hpp"
 #include "game/tutorial/TutorialScript.hpp"
@@ -70,6 +72,13 @@ constexpr float kBeaconHeight = 700;
 // a low pass over him, as a seaplane crew would throw the line.
 constexpr float kRescueRadius = 250;
 constexpr float kRescueHeight = 350;
+// Within this of the goal the player sees it for himself: the info line comes
+// and the radar's marker has done its work.
+constexpr float kApproachHalfWidth = 1500;
+constexpr float kApproachHeight = 2000;
+// The landing beacon steps aside this close to the runway, so the last of the
+// approach is not flown through a glowing column.
+constexpr float kBeaconClearance = 450;
 
 std::shared_ptr<Material> Glow(const char* name, Color color, Color emission, bool seeThrough = false) {
     auto m = std::make_shared<Material>(name, color);
@@ -120,10 +129,27 @@ SphereCollider* Trigger(Entity& e, float radius) {
     return s;
 }
 
-void Beacon(Entity& parent, Vector3 localBase, const std::shared_ptr<Material>& material) {
+Entity* Beacon(Entity& parent, Vector3 localBase, const std::shared_ptr<Material>& material) {
     Entity* b = Entity::Create("Beacon", &parent);
     b->transform().SetLocalPosition(localBase + Vector3{0, kBeaconHeight * 0.5f, 0});
     Draw(*b, Look::Get().beacon, material);
+    return b;
+}
+
+BoxCollider* TriggerBox(Entity& e, Vector3 center, Vector3 size) {
+    auto* box = e.AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = center;
+    box->size = size;
+    return box;
+}
+
+// The approach zone rides on the goal, so it only counts once the goal is
+// shown (a route hides its target until the last checkpoint).
+void ApproachInfo(Entity& goal, Entity* info) {
+    Entity* zone = Entity::Create("Approach", &goal);
+    TriggerBox(*zone, {0, kApproachHeight * 0.5f - 200, 0}, {2 * kApproachHalfWidth, kApproachHeight, 2 * kApproachHalfWidth});
+    zone->AddComponent<ShowInfo>()->infoToShow = info;
 }
 
 LevelPlan::Sky SkyOf(MissionPlan::Sky s) {
@@ -331,13 +357,16 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     if (destination) {
         landing = Entity::Create("Destination", root);
         landing->transform().SetPosition(destination->transform().position());
-        Beacon(*landing, {0, 0, 0}, Look::Get().landBeacon);
+        Entity* beacon = Beacon(*landing, {0, 0, 0}, Look::Get().landBeacon);
+        TriggerBox(*beacon, {}, {2 * kBeaconClearance, kBeaconHeight, 2 * kBeaconClearance});
+        beacon->AddComponent<Hide>();
     }
     Route(*root, *m, runway ? runway->StartPoint() : Vector3{}, rescue ? rescue : landing);
     Rings(*root, *m);
     if (m->route.empty() && (rescue || landing)) RadarMap::SetObjective(&(rescue ? rescue : landing)->transform());
 
     // The in-flight bar: objective, countdown, prompt line and the minimap.
+    // Narrow enough to stay clear of the flight buttons down the right side.
     Text* objective = HudBox(bar, "Objective", Spot::At({0.5f, 1}, {0, -165}, {1000, 96}), TypeScale::task);
     // Above the objective's left end, beside the speed meter: the top middle
     // is where the banner shows.
@@ -350,6 +379,14 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     promptDef.size = TypeScale::prompt;
     promptDef.color = Palette::gold;
     Text* prompt = Kit::Label(bar, promptDef);
+    // How the mission ends, told when its goal comes in sight.
+    Text* info = HudBox(bar, "Info", Spot::At({0.5f, 1}, {0, -270}, {1000, 80}), TypeScale::task);
+    info->text = !rescue                                        ? "Airport ahead - slow down, gear down, land and brake to a stop"
+                 : m->rescue->kind == MissionPlan::Rescue::Boat ? "Fly low over the boat to pick the man up"
+                                                                : "Fly low over the drowning man to pick him up";
+    // Hidden from the start: a zone under a goal still hidden wakes late.
+    info->entity().parent()->SetActive(false);
+    if (Entity* goal = rescue ? rescue : landing) ApproachInfo(*goal, info->entity().parent());
     Entity* radar = Kit::Group(bar, "Radar", Spot::At({0, 1}, {190, -480}, {250, 250}));
     radar->AddComponent<RadarMap>()->range = 6000;
     if (plane) RadarMap::SetTarget(&plane->transform());
