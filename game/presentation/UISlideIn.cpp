@@ -1,10 +1,18 @@
 #include "game/presentation/UISlideIn.hpp"
 
+#include <cmath>
+
 #include "engine/device/Device.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace sky {
+
+namespace {
+// The easing only ever comes closer; the last fractions of a unit are
+// invisible, yet each one is a new picture for a screen that should rest.
+constexpr float kRestDistance = 0.25f;
+}  // namespace
 
 void UISlideIn::Awake() {
     if (!rectObject) rectObject = GetComponent<RectTransform>();
@@ -31,10 +39,12 @@ void UISlideIn::Update() {
         case SlideType::FromLeft:
         case SlideType::FromRight:
             startingPosition.x = Mathf::SmoothStep(startingPosition.x, anchoredPosition.x, smooth);
+            if (std::fabs(startingPosition.x - anchoredPosition.x) < kRestDistance) startingPosition.x = anchoredPosition.x;
             break;
         case SlideType::FromBottom:
         case SlideType::FromTop:
             startingPosition.y = Mathf::SmoothStep(startingPosition.y, anchoredPosition.y, smooth);
+            if (std::fabs(startingPosition.y - anchoredPosition.y) < kRestDistance) startingPosition.y = anchoredPosition.y;
             break;
     }
     if (rectObject) rectObject->anchoredPosition = startingPosition;

@@ -65,6 +65,17 @@ TEST(UISlideIn, UISlideIn_EasesOutByTheSameShareEachFrame) {
     }
 }
 
+// The easing never arrives by itself; a screen that should rest would get a
+// new picture for every invisible step, so the slide ends exactly in place.
+TEST(UISlideIn, UISlideIn_ComesToRestExactlyWhereThePanelBelongs) {
+    TestWorld world;
+    Panel p(world, SlideType::FromRight);
+    p.e->SetActive(true);
+    world.Frames(90);
+    EXPECT_EQ(p.rect->anchoredPosition.x, 40.0f);
+    EXPECT_EQ(p.rect->anchoredPosition.y, 30.0f);
+}
+
 TEST(UISlideIn, UISlideIn_ReShowingRestartsTheSlideFromAFullScreenAway) {
     TestWorld world;
     Panel p(world, SlideType::FromTop);
