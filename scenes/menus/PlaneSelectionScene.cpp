@@ -206,9 +206,10 @@ void BuildPlaneSelection(Scene&, const GameContent& content) {
     shop->playBtn = Kit::Button(*hangar, play);
     shop->playBtn->onClick.AddListener([shop] { shop->play(); });
 
-    // Over a locked plane: its price and the way to buy it, covering the play button.
+    // Over a locked plane: its price and the way to buy it, covering the play
+    // button; opaque, or the FLY under it shows through between price and BUY.
     Entity* locked = Kit::Box(*hangar, {"Locked", Spot::At({0.5f, 0}, {0, 120}, {820, 140}),
-                                        {SpriteShape::RoundedRectangle, Palette::card, 40, true}});
+                                        {SpriteShape::RoundedRectangle, Palette::card.WithAlpha(1), 40, true}});
     Entity* lock = Kit::Group(*locked, "Lock", Spot::Corner({0, 0.5f}, {36, 0}, {70, 70}));
     Kit::Paint(*lock, {SpriteShape::Icon, Palette::locked, 0, false})->SetIcon("lock");
     Entity* coin = Kit::Group(*locked, "Coin", Spot::Corner({0, 0.5f}, {130, 0}, {64, 64}));
