@@ -164,8 +164,9 @@ void BuildPlaneSelection(Scene&, const GameContent& content) {
     drag->Target = &planes->transform();
     drag->Speed = 4;  // a lively idle turn, and a drag that keeps up with the mouse
 
-    // The information sheets, one per plane, on the left; a button folds them away.
-    Entity* info = Kit::Group(*canvas, "Info", Spot::Corner({0, 0.5f}, {40, -30}, {460, 440}));
+    // The information sheets, one per plane, on the left; a button folds them
+    // away. High enough that the row's left arrow stays clear of the last line.
+    Entity* info = Kit::Group(*canvas, "Info", Spot::Corner({0, 0.5f}, {40, 40}, {460, 440}));
     if (content.planes) {
         int number = 1;
         for (const PlaneConfig& p : *content.planes) {
@@ -177,7 +178,7 @@ void BuildPlaneSelection(Scene&, const GameContent& content) {
     ButtonDef infoButton;
     infoButton.name = "InfoButton";
     infoButton.caption = "INFO";
-    infoButton.spot = Spot::Corner({0, 0.5f}, {40, 240}, {200, 70});
+    infoButton.spot = Spot::Corner({0, 0.5f}, {40, 310}, {200, 70});
     infoButton.paint.color = Palette::no;
     infoButton.label.size = TypeScale::control;
     Kit::Button(*canvas, infoButton)->onClick.AddListener([shop, info] {
