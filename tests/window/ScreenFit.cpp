@@ -56,11 +56,15 @@ struct Screen {
     std::vector<Panel> panels;
     // Done once the scene is up, before its sizes (a popup that opens by itself).
     Steps setup = {};
+    // The game gets here by itself (the start-up at opening, the main menu
+    // at its end), as a player does: a load forced over the start-up would
+    // cut its sequence short.
+    bool comesByItself = false;
 };
 
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
-        {"Startup", {}},
+        {"Startup", {}, {}, true},
         {"MainMenu",
          {{"MainMenu/Panels/Settings", {"tap MainMenu/Canvas/Top/Settings"}, {"tap MainMenu/Panels/Settings/Card/Done"}},
           {"MainMenu/Panels/Privacy", {"tap MainMenu/Canvas/Links/Row/Privacy"},
@@ -75,7 +79,8 @@ const std::vector<Screen>& Screens() {
             "damaged too, so the game starts afresh.",
             "show MainMenu/Panels/Notice"},
            {"tap MainMenu/Panels/Notice/Card/Buttons/OK"}}},
-         {"tap MainMenu/Panels/DailyReward/Card/Close"}},
+         {"tap MainMenu/Panels/DailyReward/Card/Close"},
+         true},
         {"ModeSelection", {}},
         {"LevelSelection",
          {{"LevelSelection/Canvas/WatchAd", {"tap LevelSelection/Canvas/List/Content/Level2"},
@@ -283,7 +288,7 @@ TEST(ScreenFit, EveryScreenFitsAt720p4By3AndUltraWide) {
     std::vector<std::string> faults, skipped;
     int checked = 0;
     for (const Screen& screen : Screens()) {
-        SceneManager::LoadScene(screen.scene);
+        if (!screen.comesByItself) SceneManager::LoadScene(screen.scene);
         ASSERT_TRUE(game.FramesUntil([&] { return SceneManager::GetActiveScene().name == screen.scene; }, 10.0))
             << screen.scene << " did not load";
         game.Frames(2);
