@@ -106,6 +106,17 @@ public:
         return file;
     }
 
+    // A key pressed and let go, through the event pump as a keyboard would.
+    static void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+    }
+
     static bool Active(const std::string& path) {
         const Entity* e = Entity::Find(path);
         return e && e->activeInHierarchy();

@@ -1,6 +1,6 @@
-// A game controller plugged in as SDL's virtual joystick drives the level's
-// panels and flies the plane, through the window's event pump as a real pad
-// would: the pad path is tested without a pad.
+// A game controller plugged in as SDL's virtual joystick drives the menus
+// and the level's panels and flies the plane, through the window's event
+// pump as a real pad would: the pad path is tested without a pad.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include "engine/core/Entity.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/store/SettingsStore.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransformUtility.hpp"
 #include "engine/ui/Selectable.hpp"
@@ -118,6 +120,35 @@ protected:
         return false;
     }
 
+    // Plugs the pad in and waits until the game has seen it.
+    void PlugIn() {
+        pad = std::make_unique<VirtualPad>();
+        ASSERT_TRUE(pad->attached()) << SDL_GetError();
+        ASSERT_TRUE(game.FramesUntil([this] { return log.Contains(std::string("Gamepad connected: ") + kPadName); }, 5.0));
+    }
+    // A on the widget at `path`, reached by the d-pad.
+    void Press(const std::string& path) {
+        WalkTo(path);
+        Tap(SDL_CONTROLLER_BUTTON_A);
+    }
+    // Y starts the engine and the right trigger opens the throttle: the plane rolls.
+    void RollOnThePad() {
+        auto* plane = Entity::FindByType<AirplaneControl>();
+        auto* hud = Entity::FindByType<HudInput>();
+        ASSERT_NE(plane, nullptr);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(hud->throttle, nullptr);
+        Tap(SDL_CONTROLLER_BUTTON_Y);
+        EXPECT_TRUE(game.FramesUntil([plane] { return plane->isEngineTurnedOn; }, 1.0)) << "Y is the engine switch";
+        pad->Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+        EXPECT_TRUE(game.FramesUntil([hud] { return hud->throttle->value() > 0.9f; }, 5.0))
+            << "the throttle is at " << hud->throttle->value();
+        pad->Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+        EXPECT_TRUE(game.FramesUntil([plane] { return plane->rigBody && plane->rigBody->velocity().magnitude() > 3; }, 10.0))
+            << "the plane rolls on the throttle";
+    }
+    static bool InScene(const std::string& name) { return SceneManager::GetActiveScene().name == name; }
+
     GameWindow game{"pad-menus"};
     LogCapture log;
     std::unique_ptr<VirtualPad> pad;
@@ -129,9 +160,7 @@ TEST_F(PadMenusTest, DPadAndAWorkThePausePanelAndTheTriggerFlies) {
         s.SetInt("CurrentLevel1", 1);
         s.SetInt("Player", 1);
     }));
-    pad = std::make_unique<VirtualPad>();
-    ASSERT_TRUE(pad->attached()) << SDL_GetError();
-    ASSERT_TRUE(game.FramesUntil([this] { return log.Contains(std::string("Gamepad connected: ") + kPadName); }, 5.0));
+    ASSERT_NO_FATAL_FAILURE(PlugIn());
 
     // The level opens with an advert and the story; A closes both.
     ASSERT_TRUE(UntilShown("Gameplay/Panels/Story/OK", 20.0));
@@ -164,21 +193,54 @@ TEST_F(PadMenusTest, DPadAndAWorkThePausePanelAndTheTriggerFlies) {
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
     EXPECT_FALSE(EventSystem::Current().focusVisible()) << "back in flight no focus shows";
 
-    // Y starts the engine and the right trigger opens the throttle: the plane rolls.
-    auto* plane = Entity::FindByType<AirplaneControl>();
-    auto* hud = Entity::FindByType<HudInput>();
-    ASSERT_NE(plane, nullptr);
-    ASSERT_NE(hud, nullptr);
-    ASSERT_NE(hud->throttle, nullptr);
-    Tap(SDL_CONTROLLER_BUTTON_Y);
-    EXPECT_TRUE(game.FramesUntil([plane] { return plane->isEngineTurnedOn; }, 1.0)) << "Y is the engine switch";
-    pad->Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
-    EXPECT_TRUE(game.FramesUntil([hud] { return hud->throttle->value() > 0.9f; }, 5.0))
-        << "the throttle is at " << hud->throttle->value();
-    pad->Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
-    EXPECT_TRUE(game.FramesUntil([plane] { return plane->rigBody && plane->rigBody->velocity().magnitude() > 3; }, 10.0))
-        << "the plane rolls on the throttle";
+    ASSERT_NO_FATAL_FAILURE(RollOnThePad());
     game.Shot("pad_flying");
+}
+
+TEST_F(PadMenusTest, DPadAAndBWalkTheMenusIntoALevelThatThePadFlies) {
+    ASSERT_TRUE(game.Open("MainMenu", 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(PlugIn());
+
+    // A new player's main menu opens with the daily rewards: A claims day 1
+    // and closes the popup.
+    ASSERT_TRUE(UntilShown("MainMenu/Panels/DailyReward/Card/Days/Day1", 20.0));
+    Press("MainMenu/Panels/DailyReward/Card/Days/Day1");
+    EXPECT_TRUE(game.FramesUntil([this] { return game.loop().store().GetInt("Coins") == 1000; }, 2.0))
+        << "A claims the day's 1000 coins";
+    Press("MainMenu/Panels/DailyReward/Card/Close");
+    ASSERT_TRUE(game.FramesUntil([] { return !GameWindow::Active("MainMenu/Panels/DailyReward"); }, 2.0));
+
+    // B is Back: it asks whether to leave, and A on STAY stays.
+    ASSERT_TRUE(UntilShown("MainMenu/Canvas/Buttons/Play", 5.0));
+    Tap(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(game.FramesUntil([] { return GameWindow::Active("MainMenu/Panels/Exit"); }, 2.0)) << "B opens the exit question";
+    game.Frames(2);
+    EXPECT_EQ(FocusedPath(), "MainMenu/Panels/Exit/Card/Buttons/Stay") << "the focus moves into the question";
+    Press("MainMenu/Panels/Exit/Card/Buttons/Stay");
+    ASSERT_TRUE(game.FramesUntil([] { return !GameWindow::Active("MainMenu/Panels/Exit"); }, 2.0));
+    game.Shot("pad_main_menu");
+
+    // PLAY, the flight missions, level 1: each screen through its loading
+    // screen and the advert it brings.
+    Press("MainMenu/Canvas/Buttons/Play");
+    ASSERT_TRUE(game.FramesUntil([] { return InScene("ModeSelection"); }, 20.0)) << "PLAY leads to the modes";
+    ASSERT_TRUE(UntilShown("ModeSelection/Canvas/Modes/FlightSim", 10.0));
+    game.Shot("pad_mode_selection");
+    Press("ModeSelection/Canvas/Modes/FlightSim");
+    ASSERT_TRUE(game.FramesUntil([] { return InScene("LevelSelection"); }, 20.0)) << "a mode leads to its levels";
+    EXPECT_EQ(game.loop().store().GetInt("Mode"), 1);
+    ASSERT_TRUE(UntilShown("LevelSelection/Canvas/List/Content/Level1", 10.0));
+    game.Shot("pad_level_selection");
+    Press("LevelSelection/Canvas/List/Content/Level1");
+    ASSERT_TRUE(game.FramesUntil([] { return InScene("Gameplay"); }, 20.0)) << "level 1 leads to the flight";
+    EXPECT_EQ(game.loop().store().GetInt("CurrentLevel1"), 1);
+
+    // The story, then a little flight on the pad.
+    ASSERT_TRUE(UntilShown("Gameplay/Panels/Story/OK", 20.0));
+    Press("Gameplay/Panels/Story/OK");
+    ASSERT_TRUE(game.FramesUntil([] { return !GameWindow::Active("Gameplay/Panels/Story"); }, 2.0));
+    ASSERT_NO_FATAL_FAILURE(RollOnThePad());
+    game.Shot("pad_menus_flying");
 }
 
 }  // namespace
