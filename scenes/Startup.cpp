@@ -50,6 +50,9 @@ void BuildStartup(Scene&, const GameContent& content) {
     Entity* manager = Entity::Create("MobAdsNetwork");
     auto* ads = manager->AddComponent<MobAdsNetwork>();
     ads->PackageName = "com.skyhop.game";
+    // The medium rectangle belongs to the loading screens, which show and
+    // hide it; wished shown from the start it would load over every menu.
+    ads->statusCustomBanner = BannerStatus::Hide;
     // Beside the manager, kept with it: a consent answer can come after the
     // menu has loaded, and the manager asks its controller again then.
     ads->_consentController = manager->AddComponent<ConsentController>();
