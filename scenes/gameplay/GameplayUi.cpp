@@ -154,13 +154,7 @@ void BuildHud(Entity& root, GameplayUi& ui, const WorldLayout* world, Entity* wo
     counter->box = ringsText->entity().parent();
     counter->text = ringsText;
 
-    ButtonDef pause;
-    pause.name = "Pause";
-    pause.caption = "II";
-    pause.spot = Spot::At({1, 1}, {-100, -90}, {110, 100});
-    pause.paint = {SpriteShape::RoundedRectangle, Palette::hudBox, 22, true};
-    pause.label.size = TypeScale::prompt;
-    Kit::Button(*hud, pause);
+    GameplayUi::PauseButton(*hud);
 }
 
 void BuildPanels(Entity& root, GameplayUi& ui) {
@@ -249,6 +243,16 @@ GameplayUi GameplayUi::Build(Entity* root, const WorldLayout* world, Entity* wor
     BuildHud(*root, ui, world, worldRoot);
     BuildPanels(*root, ui);
     return ui;
+}
+
+Button* GameplayUi::PauseButton(Entity& parent) {
+    ButtonDef pause;
+    pause.name = "Pause";
+    pause.caption = "II";
+    pause.spot = Spot::At({1, 1}, {-100, -90}, {110, 100});
+    pause.paint = {SpriteShape::RoundedRectangle, Palette::hudBox, 22, true};
+    pause.label.size = TypeScale::prompt;
+    return Kit::Button(parent, pause);
 }
 
 Text* GameplayUi::Caption(Entity* parent, const std::string& text) {
