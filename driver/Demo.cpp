@@ -54,6 +54,24 @@ bool Load(const std::function<void()>& frame, const char* name) {
     return SceneManager::GetActiveScene().name == name;
 }
 
+// A traced run logs every step the pilot takes.
+void Trace(Pilot& pilot, std::ostream& out, bool trace) {
+    if (!trace) return;
+    pilot.log = &out;
+    pilot.traceEvery = 1;
+}
+
+const char* OutcomeText(MissionReader::Outcome outcome) {
+    return outcome == MissionReader::Outcome::Complete ? "complete"
+           : outcome == MissionReader::Outcome::Failed ? "failed"
+                                                       : "unfinished";
+}
+
+std::string TimeLine(double gameSeconds, Clock::time_point wallStart, int frames) {
+    return fmt::format("Time: {:.1f} s of game time, {:.2f} s of wall time, {} frames\n", gameSeconds,
+                       Since(wallStart), frames);
+}
+
 }  // namespace
 
 int Demo::RunMission(const std::function<void()>& frame, std::ostream& out, const Options& options) {
@@ -75,10 +93,7 @@ int Demo::RunMission(const std::function<void()>& frame, std::ostream& out, cons
         return kNoLevel;
     }
     Pilot pilot;
-    if (options.trace) {
-        pilot.log = &out;
-        pilot.traceEvery = 1;
-    }
+    Trace(pilot, out, options.trace);
     // With its route and rings flown, a mission that lands ends on the
     // destination, which the mission tags for its clear rule.
     pilot.freeLanding = kMissionDestination;
@@ -117,17 +132,13 @@ int Demo::RunMission(const std::function<void()>& frame, std::ostream& out, cons
         if (Time::timeAsDouble - gameStart > options.gameSecondsLimit || Since(wallStart) > options.wallSecondsLimit) break;
     }
     const GameplayControl* control = Entity::FindByType<GameplayControl>();
-    const char* result = outcome == MissionReader::Outcome::Complete ? "complete"
-                         : outcome == MissionReader::Outcome::Failed ? "failed"
-                                                                     : "unfinished";
     AirplaneControl* flown = Entity::FindByType<AirplaneControl>();
     out << fmt::format("Demo: mission {} in {} with plane {} ({})\n", options.mission, sceneName, plane,
                        flown ? flown->entity().name : "?");
-    out << fmt::format("Outcome: {}\n", result);
+    out << fmt::format("Outcome: {}\n", OutcomeText(outcome));
     if (control && control->timedLevel) out << fmt::format("Countdown left: {:.1f} s\n", control->timer);
     out << fmt::format("Missions cleared: {} -> {}\n", clearedBefore, store->GetInt("levelscleared", 0));
-    out << fmt::format("Time: {:.1f} s of game time, {:.2f} s of wall time, {} frames\n", Time::timeAsDouble - gameStart,
-                       Since(wallStart), frames);
+    out << TimeLine(Time::timeAsDouble - gameStart, wallStart, frames);
     out << fmt::format("Log: {} lines, {} warnings, {} errors\n", log.lines().size(), log.Count(LogLevel::Warning),
                        log.Count(LogLevel::Error));
     out.flush();
@@ -159,10 +170,7 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
     ByteBrewAnalytics::Instance();
 
     Pilot pilot;
-    if (options.trace) {
-        pilot.log = &out;
-        pilot.traceEvery = 1;
-    }
+    Trace(pilot, out, options.trace);
     std::string sceneName = kGameplay;
     if (!Load(frame, kGameplay) || !GamePlayManager::instance || !Entity::FindByType<AirplaneControl>()) {
         // Until the level scene can be flown, the flight test stands in: a
@@ -232,16 +240,12 @@ int Demo::Run(const std::function<void()>& frame, std::ostream& out, const Optio
     const double gameSeconds = Time::timeAsDouble - gameStart;
     const int coinsAfter = _PlayerPrefs::GetCoins();
     const int openAfter = _PlayerPrefs::GetOpenLevelNumber(options.mode);
-    const char* result = outcome == MissionReader::Outcome::Complete ? "complete"
-                         : outcome == MissionReader::Outcome::Failed ? "failed"
-                                                                     : "unfinished";
     out << fmt::format("Demo: {} level {} in {} with plane {} ({})\n", ModeText(options.mode), options.level,
                        sceneName, plane, planeName);
-    out << fmt::format("Outcome: {}\n", result);
+    out << fmt::format("Outcome: {}\n", OutcomeText(outcome));
     out << fmt::format("Coins: {} -> {} (+{})\n", coinsBefore, coinsAfter, coinsAfter - coinsBefore);
     out << fmt::format("Open levels: {} -> {}\n", openBefore, openAfter);
-    out << fmt::format("Time: {:.1f} s of game time, {:.2f} s of wall time, {} frames\n", gameSeconds, Since(wallStart),
-                       frames);
+    out << TimeLine(gameSeconds, wallStart, frames);
     out << fmt::format("Log: {} lines, {} warnings, {} errors{}\n", log.lines().size(), log.Count(LogLevel::Warning),
                        log.Count(LogLevel::Error), engine.quitRequested() ? "; the game asked to quit" : "");
     out.flush();

@@ -36,6 +36,7 @@
 #include "game/aircraft/AirportLanding.hpp"
 #include "scenes/gameplay/GameplayUi.hpp"
 #include "scenes/gameplay/LevelBuilder.hpp"
+#include "scenes/gameplay/LevelSounds.hpp"
 #include "scenes/gameplay/SkyLook.hpp"
 #include "scenes/hud/FlightHud.hpp"
 #include "scenes/kit/Kit.hpp"
@@ -81,17 +82,6 @@ Entity* MainCamera(Entity& root) {
     cam->farClipPlane = 32000;
     e->AddComponent<SmoothCameraFollow>();
     return e;
-}
-
-void Sounds(Entity& root) {
-    Entity* e = Entity::Create("Sounds", &root);
-    auto* sc = e->AddComponent<SoundController>();
-    for (const SoundSlot& slot : SoundController::Slots()) {
-        auto* s = Entity::Create(slot.entity, e)->AddComponent<AudioSource>();
-        s->clip = ClipSynth::Get(slot.clip);
-        s->loop = ClipSynth::IsLoop(slot.clip);
-        sc->*slot.source = s;
-    }
 }
 
 // A button of the level's interface, found by its path under the scene root.
@@ -180,7 +170,7 @@ void BuildGameplay(Scene&, const GameContent& content) {
 
     Entity* sun = Entity::Create("Sun", root);
     SkyLook::Apply(playing ? playing->sky : LevelPlan::Sky::Day, *sun->AddComponent<Light>());
-    Sounds(*root);
+    LevelSounds::Build(*root);
 
     Entity* world = layout ? WorldBuilder::Build(*layout, root) : nullptr;
     if (world)

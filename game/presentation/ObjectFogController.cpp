@@ -7,6 +7,56 @@
 #include "game/presentation/GlobalFogController.hpp"
 
 namespace sky {
+namespace {
+
+using Fog = ObjectFogController;
+
+// Every field with the material property it mirrors, in one list, so reading
+// the material and writing the block can never drift apart.
+template <class Io>
+void EachProperty(Fog& f, Io& io) {
+    io(Fog::kColor, f.mainColor);
+    io(Fog::kFogSpace, f.fogSimulationSpace);
+    io(Fog::kFogColor, f.fogColor);
+    io(Fog::kFogMin, f.fogMinimalHeight);
+    io(Fog::kFogMax, f.fogMaximalHeight);
+    io(Fog::kFogFalloff, f.fogFalloff);
+    io(Fog::kFogEmissionColor, f.fogEmissionColor);
+    io(Fog::kFogEmissionPower, f.fogEmissionPower);
+    io(Fog::kFogEmissionFalloff, f.fogEmissionFalloff);
+    io(Fog::kEmissionColor, f.emissionColor);
+    io(Fog::kEmissionPower, f.emissionPower);
+    io(Fog::kStandardFog, f.combineWithStandardFog);
+    io(Fog::kOverrideFogColor, f.overrideStandardFogColor);
+    io(Fog::kAnimation, f.useFogAnimation);
+    io(Fog::kWaveSpeedX, f.fogWaveSpeedX);
+    io(Fog::kWaveSpeedZ, f.fogWaveSpeedZ);
+    io(Fog::kWaveAmplitudeX, f.fogWaveAmplitudeX);
+    io(Fog::kWaveAmplitudeZ, f.fogWaveAmplitudeZ);
+    io(Fog::kWaveFreqX, f.fogWaveFreqX);
+    io(Fog::kWaveFreqZ, f.fogWaveFreqZ);
+}
+
+// Materials keep flags and the fog space as floats, as the shader reads them.
+struct MaterialReader {
+    const Material& m;
+    void operator()(const char* name, Color& v) const { v = m.GetColor(name); }
+    void operator()(const char* name, float& v) const { v = m.GetFloat(name); }
+    void operator()(const char* name, bool& v) const { v = m.GetFloat(name) > 0.5f; }
+    void operator()(const char* name, FogSpace& v) const {
+        v = std::lround(m.GetFloat(name)) == 1 ? FogSpace::World : FogSpace::Local;
+    }
+};
+
+struct BlockWriter {
+    MaterialPropertyBlock& b;
+    void operator()(const char* name, const Color& v) const { b.SetColor(name, v); }
+    void operator()(const char* name, float v) const { b.SetFloat(name, v); }
+    void operator()(const char* name, bool v) const { b.SetFloat(name, v ? 1.0f : 0.0f); }
+    void operator()(const char* name, FogSpace v) const { b.SetFloat(name, static_cast<float>(v)); }
+};
+
+}  // namespace
 
 void ObjectFogController::EnsureBlockAndRenderer() {
     if (!mpb) mpb = std::make_unique<MaterialPropertyBlock>();
@@ -18,27 +68,8 @@ void ObjectFogController::Awake() { EnsureBlockAndRenderer(); }
 void ObjectFogController::ReadMaterial() {
     const Material* m = renderer ? renderer->sharedMaterial.get() : nullptr;
     if (!m) return;  // nothing to start from: the fields keep their values
-    auto on = [&](const char* name) { return m->GetFloat(name) > 0.5f; };
-    mainColor = m->GetColor(kColor);
-    fogSimulationSpace = std::lround(m->GetFloat(kFogSpace)) == 1 ? FogSpace::World : FogSpace::Local;
-    fogColor = m->GetColor(kFogColor);
-    fogMinimalHeight = m->GetFloat(kFogMin);
-    fogMaximalHeight = m->GetFloat(kFogMax);
-    fogFalloff = m->GetFloat(kFogFalloff);
-    fogEmissionColor = m->GetColor(kFogEmissionColor);
-    fogEmissionPower = m->GetFloat(kFogEmissionPower);
-    fogEmissionFalloff = m->GetFloat(kFogEmissionFalloff);
-    emissionColor = m->GetColor(kEmissionColor);
-    emissionPower = m->GetFloat(kEmissionPower);
-    combineWithStandardFog = on(kStandardFog);
-    overrideStandardFogColor = on(kOverrideFogColor);
-    useFogAnimation = on(kAnimation);
-    fogWaveSpeedX = m->GetFloat(kWaveSpeedX);
-    fogWaveSpeedZ = m->GetFloat(kWaveSpeedZ);
-    fogWaveAmplitudeX = m->GetFloat(kWaveAmplitudeX);
-    fogWaveAmplitudeZ = m->GetFloat(kWaveAmplitudeZ);
-    fogWaveFreqX = m->GetFloat(kWaveFreqX);
-    fogWaveFreqZ = m->GetFloat(kWaveFreqZ);
+    MaterialReader reader{*m};
+    EachProperty(*this, reader);
 }
 
 void ObjectFogController::OnEnable() {
@@ -56,29 +87,9 @@ void ObjectFogController::Update() {
 void ObjectFogController::ApplyToRenderer() {
     if (!mpb || !renderer) return;
     renderer->GetPropertyBlock(*mpb);
-    MaterialPropertyBlock& b = *mpb;
-    auto flag = [](bool v) { return v ? 1.0f : 0.0f; };
-    b.SetColor(kColor, mainColor);
-    b.SetFloat(kFogSpace, static_cast<float>(fogSimulationSpace));
-    b.SetColor(kFogColor, fogColor);
-    b.SetFloat(kFogMin, fogMinimalHeight);
-    b.SetFloat(kFogMax, fogMaximalHeight);
-    b.SetFloat(kFogFalloff, fogFalloff);
-    b.SetColor(kFogEmissionColor, fogEmissionColor);
-    b.SetFloat(kFogEmissionPower, fogEmissionPower);
-    b.SetFloat(kFogEmissionFalloff, fogEmissionFalloff);
-    b.SetColor(kEmissionColor, emissionColor);
-    b.SetFloat(kEmissionPower, emissionPower);
-    b.SetFloat(kStandardFog, flag(combineWithStandardFog));
-    b.SetFloat(kOverrideFogColor, flag(overrideStandardFogColor));
-    b.SetFloat(kAnimation, flag(useFogAnimation));
-    b.SetFloat(kWaveSpeedX, fogWaveSpeedX);
-    b.SetFloat(kWaveSpeedZ, fogWaveSpeedZ);
-    b.SetFloat(kWaveAmplitudeX, fogWaveAmplitudeX);
-    b.SetFloat(kWaveAmplitudeZ, fogWaveAmplitudeZ);
-    b.SetFloat(kWaveFreqX, fogWaveFreqX);
-    b.SetFloat(kWaveFreqZ, fogWaveFreqZ);
-    renderer->SetPropertyBlock(b);
+    BlockWriter writer{*mpb};
+    EachProperty(*this, writer);
+    renderer->SetPropertyBlock(*mpb);
 }
 
 void ObjectFogController::OnDisable() {

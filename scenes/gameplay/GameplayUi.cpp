@@ -18,7 +18,9 @@
 #include "scenes/kit/FitText.hpp"
 #include "scenes/hud/MiniMapHud.hpp"
 #include "scenes/kit/Kit.hpp"
+#include "scenes/kit/LoadingView.hpp"
 #include "scenes/kit/SlideIn.hpp"
+#include "scenes/menus/MenuLoader.hpp"
 
 namespace sky {
 namespace {
@@ -113,19 +115,8 @@ Entity* LoadScreen(Entity& parent, const char* name, const char* scene) {
     n.color = Palette::softText;
     Kit::Label(*notice, n);
     loadingAd->SetActive(false);
-    Entity* track = Kit::Box(*e, {"Bar", Spot::At({0.5f, 0.5f}, {0, -200}, {1000, 40}), {SpriteShape::RoundedRectangle, Palette::no, 20, false}});
-    Entity* fill = Kit::Group(*track, "Fill", Spot::Fill({8, 8}));
-    Image* bar = Kit::Paint(*fill, {SpriteShape::RoundedRectangle, Palette::gold, 16, false});
-    bar->type = ImageType::Filled;
-    bar->fillMethod = FillMethod::Horizontal;
-    bar->fillOrigin = static_cast<int>(OriginHorizontal::Left);
-    bar->SetFillAmount(0);
-    auto* loader = e->AddComponent<sky::LoadScreen>();
-    loader->sceneToLoad = scene;
-    loader->showAd = true;
-    loader->loading = loading;
-    loader->loadingAd = loadingAd;
-    loader->loadingBar = bar;
+    Image* bar = LoadingView::Bar(*e, Spot::At({0.5f, 0.5f}, {0, -200}, {1000, 40}));
+    MenuLoader::Wire(*e->AddComponent<sky::LoadScreen>(), scene, loading, loadingAd, bar);
     e->SetActive(false);
     return e;
 }
@@ -163,13 +154,7 @@ void BuildHud(Entity& root, GameplayUi& ui, const WorldLayout* world, Entity* wo
     counter->box = ringsText->entity().parent();
     counter->text = ringsText;
 
-    ButtonDef pause;
-    pause.name = "Pause";
-    pause.caption = "II";
-    pause.spot = Spot::At({1, 1}, {-100, -90}, {110, 100});
-    pause.paint = {SpriteShape::RoundedRectangle, Palette::hudBox, 22, true};
-    pause.label.size = TypeScale::prompt;
-    Kit::Button(*hud, pause);
+    GameplayUi::PauseButton(*hud);
 }
 
 void BuildPanels(Entity& root, GameplayUi& ui) {
@@ -258,6 +243,16 @@ GameplayUi GameplayUi::Build(Entity* root, const WorldLayout* world, Entity* wor
     BuildHud(*root, ui, world, worldRoot);
     BuildPanels(*root, ui);
     return ui;
+}
+
+Button* GameplayUi::PauseButton(Entity& parent) {
+    ButtonDef pause;
+    pause.name = "Pause";
+    pause.caption = "II";
+    pause.spot = Spot::At({1, 1}, {-100, -90}, {110, 100});
+    pause.paint = {SpriteShape::RoundedRectangle, Palette::hudBox, 22, true};
+    pause.label.size = TypeScale::prompt;
+    return Kit::Button(parent, pause);
 }
 
 Text* GameplayUi::Caption(Entity* parent, const std::string& text) {

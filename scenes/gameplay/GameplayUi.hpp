@@ -60,6 +60,8 @@ struct GameplayUi {
     static GameplayUi Build(Entity* root, const WorldLayout* world = nullptr, Entity* worldRoot = nullptr);
     // A caption along the bottom of the screen on its own canvas (cutscenes).
     static Text* Caption(Entity* parent, const std::string& text);
+    // The pause button in the top right corner, where a level and a mission both keep it.
+    static Button* PauseButton(Entity& parent);
 };
 
 }  // namespace sky

@@ -16,16 +16,13 @@
 #include "engine/math/Mathf.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/physics/SphereCollider.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/level/CheckPoint.hpp"
-#include "game/level/CheckPointsManager.hpp"
 #include "game/level/ControlTower.hpp"
 #include "game/level/ControlTowerInst.hpp"
 #include "game/level/Level.hpp"
-#include "game/level/RingScript.hpp"
 #include "game/level/Task_Complete.hpp"
 #include "game/level/Timer.hpp"
+#include "scenes/gameplay/CourseMarks.hpp"
 #include "scenes/gameplay/GameplayUi.hpp"
 #include "game/level/LevelClock.hpp"
 #include "game/presentation/BoatRoute.hpp"
@@ -38,34 +35,18 @@ namespace {
 
 using Plan = LevelPlan;
 
-// Sizes the pilot and the player both rely on.
-constexpr float kCheckpointRadius = 55;   // the drawn ring
-constexpr float kCheckpointReach = 75;    // the trigger: a little kinder than the ring
-constexpr float kRingRadius = 32;
-constexpr float kRingReach = 30;          // the plane's body must pass inside
-constexpr float kBeaconHeight = 700;
 constexpr float kZoneHeight = 50;
-
-std::shared_ptr<Material> Glow(const char* name, Color color, Color emission, bool seeThrough = false) {
-    auto m = std::make_shared<Material>(name, color);
-    m->SetEmissionColor(emission);
-    m->transparent = seeThrough;
-    m->doubleSided = seeThrough;
-    return m;
-}
 
 // Meshes and materials every level shares, made once.
 struct Kit {
-    std::shared_ptr<Mesh> checkpoint = std::make_shared<Mesh>(MeshBuilder::Torus(kCheckpointRadius, 5, 28, 6));
-    std::shared_ptr<Mesh> ring = std::make_shared<Mesh>(MeshBuilder::Torus(kRingRadius, 3.5f, 24, 6));
-    std::shared_ptr<Mesh> beacon = std::make_shared<Mesh>(MeshBuilder::Cylinder(9, kBeaconHeight, 10));
     std::shared_ptr<Mesh> strip = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
     std::shared_ptr<Mesh> freighter = std::make_shared<Mesh>(WorldMeshes::Boat(WorldConfig::BoatKind::Freighter));
-    std::shared_ptr<Material> checkpointGlow = Glow("Checkpoint", Color::Hex(0x38e0ff), Color{0.1f, 0.45f, 0.55f, 1});
-    std::shared_ptr<Material> ringGlow = Glow("Ring", Color::Hex(0xffcf3a), Color{0.4f, 0.28f, 0.05f, 1});
-    std::shared_ptr<Material> zoneGlow = Glow("TaskZone", Color::Hex(0x5cff7a), Color{0.15f, 0.5f, 0.2f, 1});
+    std::shared_ptr<Material> ringGlow =
+        CourseMarks::Glow("Ring", Color::Hex(0xffcf3a), Color{0.4f, 0.28f, 0.05f, 1});
+    std::shared_ptr<Material> zoneGlow =
+        CourseMarks::Glow("TaskZone", Color::Hex(0x5cff7a), Color{0.15f, 0.5f, 0.2f, 1});
     std::shared_ptr<Material> beaconGlow =
-        Glow("Beacon", Color{0.45f, 1, 0.55f, 0.35f}, Color{0.2f, 0.6f, 0.25f, 1}, true);
+        CourseMarks::Glow("Beacon", Color{0.45f, 1, 0.55f, 0.35f}, Color{0.2f, 0.6f, 0.25f, 1}, true);
 
     static const Kit& Get() {
         static const Kit kit;
@@ -73,34 +54,8 @@ struct Kit {
     }
 };
 
-MeshRenderer* Draw(Entity& e, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material) {
-    auto* r = e.AddComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->sharedMaterial = material;
-    r->castShadows = false;
-    return r;
-}
-
-float HeadingOf(Vector3 from, Vector3 to) {
-    return std::atan2(to.x - from.x, to.z - from.z) * 180.0f / 3.14159265f;
-}
-
-// A ring stands upright with its hole along `heading`.
-Quaternion Upright(float heading) { return Quaternion::Euler(90, heading, 0); }
-
-SphereCollider* Trigger(Entity& e, float radius) {
-    auto* s = e.AddComponent<SphereCollider>();
-    s->isTrigger = true;
-    s->radius = radius;
-    return s;
-}
-
 // A tall see-through column that can be seen from far off, standing at `base`.
-void Beacon(Entity& parent, Vector3 localBase) {
-    Entity* b = Entity::Create("Beacon", &parent);
-    b->transform().SetLocalPosition(localBase + Vector3{0, kBeaconHeight * 0.5f, 0});
-    Draw(*b, Kit::Get().beacon, Kit::Get().beaconGlow);
-}
+void Beacon(Entity& parent, Vector3 localBase) { CourseMarks::Beacon(parent, localBase, Kit::Get().beaconGlow); }
 
 const WorldLayout::Runway* RunwayNamed(const WorldLayout& world, const std::string& name) {
     for (const auto& r : world.runways)
@@ -135,7 +90,7 @@ Entity* LandingGoal(Entity& task, const Plan::Task& t, const WorldLayout& world)
         Entity* strip = Entity::Create(e.name, goal);
         strip->transform().SetLocalPosition(e.at);
         strip->transform().SetLocalScale(e.size);
-        Draw(*strip, kit.strip, kit.zoneGlow);
+        CourseMarks::Draw(*strip, kit.strip, kit.zoneGlow);
     }
     Beacon(*goal, {halfW + 40, 0, halfL});
     return goal;
@@ -156,30 +111,12 @@ Entity* ShipGoal(Entity& task, const Plan::Task& t, const WorldLayout& world) {
     auto* box = ship->AddComponent<BoxCollider>();
     box->center = {0, 22, 0};
     box->size = {hull.y * 2 + 10, 44, hull.x * 2 + 10};
-    Draw(*ship, Kit::Get().freighter, WorldBuilder::GroundMaterial());
+    CourseMarks::Draw(*ship, Kit::Get().freighter, WorldBuilder::GroundMaterial());
     auto* route = ship->AddComponent<BoatRoute>();
     route->path = path;
     route->speed = t.shipSpeed;
     Beacon(*ship, {0, 20, 0});
     return ship;
-}
-
-void Route(Entity& task, const Plan::Task& t, Vector3 from, Entity* goal) {
-    Entity* route = Entity::Create("Route", &task);
-    auto* manager = route->AddComponent<CheckPointsManager>();
-    manager->Target = goal;
-    const Kit& kit = Kit::Get();
-    Vector3 last = from;
-    for (std::size_t i = 0; i < t.route.size(); ++i) {
-        Entity* cp = Entity::Create(fmt::format("CheckPoint{}", i + 1), route);
-        // Each ring faces the way from the last one, so it is flown straight through.
-        cp->transform().SetPositionAndRotation(t.route[i], Upright(HeadingOf(last, t.route[i])));
-        Trigger(*cp, kCheckpointReach);
-        Draw(*cp, kit.checkpoint, kit.checkpointGlow);
-        cp->AddComponent<CheckPoint>();
-        manager->checkPoints.push_back(&cp->transform());
-        last = t.route[i];
-    }
 }
 
 void Calls(Entity& task, const Plan::Task& t) {
@@ -188,7 +125,7 @@ void Calls(Entity& task, const Plan::Task& t) {
     for (std::size_t i = 0; i < t.calls.size(); ++i) {
         Entity* c = Entity::Create(fmt::format("Call{}", i + 1), calls);
         c->transform().SetPosition(t.calls[i].at);
-        Trigger(*c, t.calls[i].radius);
+        CourseMarks::Trigger(*c, t.calls[i].radius);
         auto* inst = c->AddComponent<ControlTowerInst>();
         inst->textToShow = t.calls[i].text;
         inst->timeDelay = t.calls[i].delay;
@@ -242,16 +179,9 @@ Entity* CutScene(Entity& parent, int number, const Plan::Task& t, const WorldLay
 void Rings(Entity& level, const Plan::Level& l) {
     if (l.rings.empty()) return;
     Entity* rings = Entity::Create("Rings", &level);
-    const Kit& kit = Kit::Get();
     auto chime = ClipSynth::Get("ring_chime");
-    for (std::size_t i = 0; i < l.rings.size(); ++i) {
-        Entity* r = Entity::Create(fmt::format("Ring{}", i + 1), rings);
-        r->transform().SetPositionAndRotation(l.rings[i].at, Upright(l.rings[i].heading));
-        Trigger(*r, kRingReach);
-        Draw(*r, kit.ring, kit.ringGlow);
-        r->AddComponent<AudioSource>();
-        r->AddComponent<RingScript>()->ringSound = chime;
-    }
+    for (std::size_t i = 0; i < l.rings.size(); ++i)
+        CourseMarks::Ring(*rings, i + 1, l.rings[i].at, l.rings[i].heading, Kit::Get().ringGlow, chime);
 }
 
 Timer* Clock(Entity& e, float seconds, const LevelBuilder::Scene& scene) {
@@ -318,7 +248,7 @@ Entity* LevelBuilder::Build(const Plan::Level& l, int number, const Scene& scene
                     break;
             }
         }
-        if (!t.route.empty()) Route(*task, t, from, goal);
+        if (!t.route.empty()) CourseMarks::Route(*task, t.route, from, goal);
         Calls(*task, t);
 
         if (t.cutscene) {

@@ -23,16 +23,20 @@ LoadingView LoadingView::Make(Entity& parent, const std::string& name, const std
     v.loading = panel("Loading", nullptr);
     v.loadingAd = panel("LoadingAd", "An advert plays before you go on");
     v.loadingAd->SetActive(false);
-    Entity* track = Kit::Box(*v.root, {"Bar", Spot::Centre({0, -230}, {1000, 40}),
-                                       {SpriteShape::RoundedRectangle, Palette::no, 20, false}});
-    Entity* fill = Kit::Group(*track, "Fill", Spot::Fill({8, 8}));
-    v.bar = Kit::Paint(*fill, {SpriteShape::RoundedRectangle, Palette::gold, 16, false});
-    v.bar->type = ImageType::Filled;
-    v.bar->fillMethod = FillMethod::Horizontal;
-    v.bar->fillOrigin = static_cast<int>(OriginHorizontal::Left);
-    v.bar->SetFillAmount(0);
+    v.bar = Bar(*v.root, Spot::Centre({0, -230}, {1000, 40}));
     v.root->SetActive(false);
     return v;
+}
+
+Image* LoadingView::Bar(Entity& screen, const Spot& spot) {
+    Entity* track = Kit::Box(screen, {"Bar", spot, {SpriteShape::RoundedRectangle, Palette::no, 20, false}});
+    Entity* fill = Kit::Group(*track, "Fill", Spot::Fill({8, 8}));
+    Image* bar = Kit::Paint(*fill, {SpriteShape::RoundedRectangle, Palette::gold, 16, false});
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillOrigin = static_cast<int>(OriginHorizontal::Left);
+    bar->SetFillAmount(0);
+    return bar;
 }
 
 }  // namespace sky

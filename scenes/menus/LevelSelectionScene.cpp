@@ -20,8 +20,8 @@
 #include "game/menu/LevelSelection.hpp"
 #include "game/startup/LoadingScreen.hpp"
 #include "scenes/kit/Kit.hpp"
-#include "scenes/kit/LoadingView.hpp"
 #include "scenes/kit/MenuChrome.hpp"
+#include "scenes/menus/MenuLoader.hpp"
 
 namespace sky {
 
@@ -162,14 +162,7 @@ void BuildLevelSelection(Scene&) {
             });
     }
 
-    LoadingView v = LoadingView::Make(*chrome.root, "LoadScreen", "LEVEL");
-    auto* loader = v.root->AddComponent<LoadingScreen>();
-    loader->sceneToLoad = "Gameplay";
-    loader->showAd = true;
-    loader->loading = v.loading;
-    loader->loadingAd = v.loadingAd;
-    loader->loadingBar = v.bar;
-    levels->LoadScreen = v.root;
+    levels->LoadScreen = &MenuLoader::Build(*chrome.root, "LoadScreen", "Gameplay", "LEVEL")->entity();
 }
 
 }  // namespace sky

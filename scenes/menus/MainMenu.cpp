@@ -24,9 +24,11 @@
 #include "game/menu/Time_System.hpp"
 #include "game/startup/LoadingScreen.hpp"
 #include "scenes/kit/Kit.hpp"
+#include "scenes/kit/LoadingView.hpp"
 #include "scenes/kit/Pulse.hpp"
 #include "scenes/kit/ShrinkText.hpp"
 #include "scenes/menus/DailyRewardPopup.hpp"
+#include "scenes/menus/MenuLoader.hpp"
 
 namespace sky {
 namespace {
@@ -134,19 +136,8 @@ Entity* LoadingPanel(Entity& parent, const char* name, const char* scene) {
     Line(*loadingAd, "Notice", "An advert plays before you go on", Spot::Centre({0, -70}, {1100, 70}),
          TypeScale::message, Palette::softText, false);
     loadingAd->SetActive(false);
-    Entity* track = Kit::Box(*e, {"Bar", Spot::Centre({0, -200}, {1000, 40}), {SpriteShape::RoundedRectangle, Palette::no, 20, false}});
-    Entity* fill = Kit::Group(*track, "Fill", Spot::Fill({8, 8}));
-    Image* bar = Kit::Paint(*fill, {SpriteShape::RoundedRectangle, Palette::gold, 16, false});
-    bar->type = ImageType::Filled;
-    bar->fillMethod = FillMethod::Horizontal;
-    bar->fillOrigin = static_cast<int>(OriginHorizontal::Left);
-    bar->SetFillAmount(0);
-    auto* loader = e->AddComponent<LoadingScreen>();
-    loader->sceneToLoad = scene;
-    loader->showAd = true;
-    loader->loading = loading;
-    loader->loadingAd = loadingAd;
-    loader->loadingBar = bar;
+    Image* bar = LoadingView::Bar(*e, Spot::Centre({0, -200}, {1000, 40}));
+    MenuLoader::Wire(*e->AddComponent<LoadingScreen>(), scene, loading, loadingAd, bar);
     e->SetActive(false);
     return e;
 }

@@ -11,8 +11,8 @@
 #include "game/menu/ModeSelection.hpp"
 #include "game/startup/LoadingScreen.hpp"
 #include "scenes/kit/Kit.hpp"
-#include "scenes/kit/LoadingView.hpp"
 #include "scenes/kit/MenuChrome.hpp"
+#include "scenes/menus/MenuLoader.hpp"
 
 namespace sky {
 
@@ -25,17 +25,6 @@ struct ModeCard {
     const char* icon;
     Color color;
 };
-
-LoadingScreen* Loader(Entity& parent, const char* name, const std::string& scene, const std::string& where) {
-    LoadingView v = LoadingView::Make(parent, name, where);
-    auto* loader = v.root->AddComponent<LoadingScreen>();
-    loader->sceneToLoad = scene;
-    loader->showAd = true;
-    loader->loading = v.loading;
-    loader->loadingAd = v.loadingAd;
-    loader->loadingBar = v.bar;
-    return loader;
-}
 
 // The menu music carries on from the screen before; a copy only plays when
 // this screen was opened first.
@@ -91,9 +80,11 @@ void BuildModeSelection(Scene&) {
         }
     }
 
-    modes->levelsloadingScreen = &Loader(*chrome.root, "LevelsLoading", "LevelSelection", "LEVELS")->entity();
-    modes->freeModeloadingScreen = &Loader(*chrome.root, "FreeModeLoading", "Gameplay", "FREE FLIGHT")->entity();
-    modes->backLoading = Loader(*chrome.root, "BackLoading", "MainMenu", "");
+    modes->levelsloadingScreen =
+        &MenuLoader::Build(*chrome.root, "LevelsLoading", "LevelSelection", "LEVELS")->entity();
+    modes->freeModeloadingScreen =
+        &MenuLoader::Build(*chrome.root, "FreeModeLoading", "Gameplay", "FREE FLIGHT")->entity();
+    modes->backLoading = MenuLoader::Build(*chrome.root, "BackLoading", "MainMenu", "");
 
     // Coming from the hangar, a second way back leads there again through
     // the back loading screen (Back itself always goes home).

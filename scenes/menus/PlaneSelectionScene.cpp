@@ -31,8 +31,8 @@
 #include "game/menu/machineSelection.hpp"
 #include "game/startup/LoadingScreen.hpp"
 #include "scenes/kit/Kit.hpp"
-#include "scenes/kit/LoadingView.hpp"
 #include "scenes/kit/MenuChrome.hpp"
+#include "scenes/menus/MenuLoader.hpp"
 #include "scenes/planes/PlaneBuilder.hpp"
 
 namespace sky {
@@ -319,14 +319,7 @@ void BuildPlaneSelection(Scene&, const GameContent& content) {
     watch.second->onClick.AddListener([coins] { coins->showRewardedAd(); });
     offline.first->onClick.AddListener([coins] { coins->NoInternetOk(); });
 
-    LoadingView v = LoadingView::Make(*canvas, "LoadScreen", "SELECT MODE");
-    auto* loader = v.root->AddComponent<LoadingScreen>();
-    loader->sceneToLoad = "ModeSelection";
-    loader->showAd = true;
-    loader->loading = v.loading;
-    loader->loadingAd = v.loadingAd;
-    loader->loadingBar = v.bar;
-    shop->loadScreen = v.root;
+    shop->loadScreen = &MenuLoader::Build(*canvas, "LoadScreen", "ModeSelection", "SELECT MODE")->entity();
 }
 
 }  // namespace sky

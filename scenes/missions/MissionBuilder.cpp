@@ -19,9 +19,7 @@
 #include "engine/gfx/Light.hpp"
 #include "engine/gfx/Material.hpp"
 #include "engine/gfx/Mesh.hpp"
-#include "engine/gfx/MeshRenderer.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/physics/SphereCollider.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -34,18 +32,17 @@
 #include "game/core/SoundController.hpp"
 #include "game/core/_PlayerPrefs.hpp"
 #include "game/level/AirportDetection.hpp"
-#include "game/level/CheckPoint.hpp"
-#include "game/level/CheckPointsManager.hpp"
 #include "game/level/GameplayControl.hpp"
 #include "game/level/Hide.hpp"
 #include "game/level/MissionGoal.hpp"
 #include "game/level/MissionScript.hpp"
 #include "game/level/PromptTextUI.hpp"
 #include "game/level/ShowInfo.hpp"
-#include "game/level/RingScript.hpp"
 #include "game/menu/Menu.hpp"
 #include "game/tutorial/TutorialScript.hpp"
 #include "scenes/gameplay/SkyLook.hpp"
+#include "scenes/gameplay/CourseMarks.hpp"
+#include "scenes/gameplay/LevelSounds.hpp"
 #include "scenes/hud/FlightHud.hpp"
 #include "scenes/hud/HudInput.hpp"
 #include "scenes/kit/Kit.hpp"
@@ -62,12 +59,7 @@ namespace {
 // The clear rule knows the destination by this tag.
 constexpr const char* kDestinationTag = "Airport2";
 
-// Sizes the pilot and the player both rely on (the same as the main flow's).
-constexpr float kCheckpointRadius = 55;
-constexpr float kCheckpointReach = 75;
-constexpr float kRingRadius = 32;
-constexpr float kRingReach = 30;
-constexpr float kBeaconHeight = 700;
+constexpr float kBeaconHeight = CourseMarks::kBeaconHeight;
 // The rescue counts from this close across and this high above the man:
 // a low pass over him, as a seaplane crew would throw the line.
 constexpr float kRescueRadius = 250;
@@ -80,28 +72,18 @@ constexpr float kApproachHeight = 2000;
 // approach is not flown through a glowing column.
 constexpr float kBeaconClearance = 450;
 
-std::shared_ptr<Material> Glow(const char* name, Color color, Color emission, bool seeThrough = false) {
-    auto m = std::make_shared<Material>(name, color);
-    m->SetEmissionColor(emission);
-    m->transparent = seeThrough;
-    m->doubleSided = seeThrough;
-    return m;
-}
-
 struct Look {
-    std::shared_ptr<Mesh> checkpoint = std::make_shared<Mesh>(MeshBuilder::Torus(kCheckpointRadius, 5, 28, 6));
-    std::shared_ptr<Mesh> ring = std::make_shared<Mesh>(MeshBuilder::Torus(kRingRadius, 3.5f, 24, 6));
-    std::shared_ptr<Mesh> beacon = std::make_shared<Mesh>(MeshBuilder::Cylinder(9, kBeaconHeight, 10));
     std::shared_ptr<Mesh> boat = std::make_shared<Mesh>(WorldMeshes::Boat(WorldConfig::BoatKind::Sailboat));
     std::shared_ptr<Mesh> buoy = std::make_shared<Mesh>(MeshBuilder::Torus(3, 1, 16, 6));
     std::shared_ptr<Mesh> head = std::make_shared<Mesh>(MeshBuilder::Sphere(1.4f, 10, 8));
-    std::shared_ptr<Material> checkpointGlow = Glow("Checkpoint", Color::Hex(0x38e0ff), Color{0.1f, 0.45f, 0.55f, 1});
-    std::shared_ptr<Material> redRing = Glow("RedRing", Color::Hex(0xff3b30), Color{0.55f, 0.08f, 0.05f, 1});
+    std::shared_ptr<Material> redRing =
+        CourseMarks::Glow("RedRing", Color::Hex(0xff3b30), Color{0.55f, 0.08f, 0.05f, 1});
     std::shared_ptr<Material> rescueBeacon =
-        Glow("RescueBeacon", Color{1, 0.55f, 0.2f, 0.35f}, Color{0.6f, 0.3f, 0.1f, 1}, true);
+        CourseMarks::Glow("RescueBeacon", Color{1, 0.55f, 0.2f, 0.35f}, Color{0.6f, 0.3f, 0.1f, 1}, true);
     std::shared_ptr<Material> landBeacon =
-        Glow("Beacon", Color{0.45f, 1, 0.55f, 0.35f}, Color{0.2f, 0.6f, 0.25f, 1}, true);
-    std::shared_ptr<Material> buoyPaint = Glow("Buoy", Color::Hex(0xff7a1a), Color{0.4f, 0.15f, 0.02f, 1});
+        CourseMarks::Glow("Beacon", Color{0.45f, 1, 0.55f, 0.35f}, Color{0.2f, 0.6f, 0.25f, 1}, true);
+    std::shared_ptr<Material> buoyPaint =
+        CourseMarks::Glow("Buoy", Color::Hex(0xff7a1a), Color{0.4f, 0.15f, 0.02f, 1});
     std::shared_ptr<Material> skin = std::make_shared<Material>("Swimmer", Color::Hex(0xe0b08a));
 
     static const Look& Get() {
@@ -109,32 +91,6 @@ struct Look {
         return look;
     }
 };
-
-MeshRenderer* Draw(Entity& e, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material) {
-    auto* r = e.AddComponent<MeshRenderer>();
-    r->mesh = mesh;
-    r->sharedMaterial = material;
-    r->castShadows = false;
-    return r;
-}
-
-Quaternion Upright(float heading) { return Quaternion::Euler(90, heading, 0); }
-
-float HeadingOf(Vector3 from, Vector3 to) { return std::atan2(to.x - from.x, to.z - from.z) * 180.0f / 3.14159265f; }
-
-SphereCollider* Trigger(Entity& e, float radius) {
-    auto* s = e.AddComponent<SphereCollider>();
-    s->isTrigger = true;
-    s->radius = radius;
-    return s;
-}
-
-Entity* Beacon(Entity& parent, Vector3 localBase, const std::shared_ptr<Material>& material) {
-    Entity* b = Entity::Create("Beacon", &parent);
-    b->transform().SetLocalPosition(localBase + Vector3{0, kBeaconHeight * 0.5f, 0});
-    Draw(*b, Look::Get().beacon, material);
-    return b;
-}
 
 BoxCollider* TriggerBox(Entity& e, Vector3 center, Vector3 size) {
     auto* box = e.AddComponent<BoxCollider>();
@@ -160,17 +116,6 @@ LevelPlan::Sky SkyOf(MissionPlan::Sky s) {
         case MissionPlan::Sky::Day: break;
     }
     return LevelPlan::Sky::Day;
-}
-
-void Sounds(Entity& root) {
-    Entity* e = Entity::Create("Sounds", &root);
-    auto* sc = e->AddComponent<SoundController>();
-    for (const SoundSlot& slot : SoundController::Slots()) {
-        auto* s = Entity::Create(slot.entity, e)->AddComponent<AudioSource>();
-        s->clip = ClipSynth::Get(slot.clip);
-        s->loop = ClipSynth::IsLoop(slot.clip);
-        sc->*slot.source = s;
-    }
 }
 
 std::shared_ptr<AnimatorController> OnOff() {
@@ -206,49 +151,24 @@ Entity* Rescue(Entity& root, const MissionPlan::RescuePoint& r, float sea) {
     man->transform().SetPosition({r.x, sea, r.z});
     if (r.kind == MissionPlan::Rescue::Boat) {
         Entity* hull = Entity::Create("Boat", man);
-        Draw(*hull, look.boat, WorldBuilder::GroundMaterial());
+        CourseMarks::Draw(*hull, look.boat, WorldBuilder::GroundMaterial());
     } else {
         Entity* buoy = Entity::Create("Buoy", man);
-        Draw(*buoy, look.buoy, look.buoyPaint);
+        CourseMarks::Draw(*buoy, look.buoy, look.buoyPaint);
         Entity* head = Entity::Create("Swimmer", man);
         head->transform().SetLocalPosition({0, 1.2f, 0});
-        Draw(*head, look.head, look.skin);
+        CourseMarks::Draw(*head, look.head, look.skin);
     }
-    Beacon(*man, {0, 0, 0}, look.rescueBeacon);
+    CourseMarks::Beacon(*man, {0, 0, 0}, look.rescueBeacon);
     return man;
-}
-
-void Route(Entity& root, const MissionPlan& m, Vector3 from, Entity* target) {
-    if (m.route.empty()) return;
-    const Look& look = Look::Get();
-    Entity* route = Entity::Create("Route", &root);
-    auto* manager = route->AddComponent<CheckPointsManager>();
-    manager->Target = target;
-    Vector3 last = from;
-    for (std::size_t i = 0; i < m.route.size(); ++i) {
-        Entity* cp = Entity::Create(fmt::format("CheckPoint{}", i + 1), route);
-        cp->transform().SetPositionAndRotation(m.route[i], Upright(HeadingOf(last, m.route[i])));
-        Trigger(*cp, kCheckpointReach);
-        Draw(*cp, look.checkpoint, look.checkpointGlow);
-        cp->AddComponent<CheckPoint>();
-        manager->checkPoints.push_back(&cp->transform());
-        last = m.route[i];
-    }
 }
 
 void Rings(Entity& root, const MissionPlan& m) {
     if (m.rings.empty()) return;
-    const Look& look = Look::Get();
     Entity* rings = Entity::Create("Rings", &root);
     auto chime = ClipSynth::Get("ring_chime");
-    for (std::size_t i = 0; i < m.rings.size(); ++i) {
-        Entity* r = Entity::Create(fmt::format("Ring{}", i + 1), rings);
-        r->transform().SetPositionAndRotation(m.rings[i].at, Upright(m.rings[i].heading));
-        Trigger(*r, kRingReach);
-        Draw(*r, look.ring, look.redRing);
-        r->AddComponent<AudioSource>();
-        r->AddComponent<RingScript>()->ringSound = chime;
-    }
+    for (std::size_t i = 0; i < m.rings.size(); ++i)
+        CourseMarks::Ring(*rings, i + 1, m.rings[i].at, m.rings[i].heading, Look::Get().redRing, chime);
 }
 
 Text* HudBox(Entity& parent, const char* name, const Spot& spot, int size) {
@@ -317,7 +237,7 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     auto* follow = camera->AddComponent<SmoothCameraFollow>();
     Entity* sun = Entity::Create("Sun", root);
     SkyLook::Apply(SkyOf(m->sky), *sun->AddComponent<Light>());
-    Sounds(*root);
+    LevelSounds::Build(*root);
 
     Entity* world = WorldBuilder::Build(*layout, root);
     Entity* destination = TagDestination(world, m->destination);
@@ -357,11 +277,12 @@ void BuildMission(Scene&, const GameContent& content, int number) {
     if (destination) {
         landing = Entity::Create("Destination", root);
         landing->transform().SetPosition(destination->transform().position());
-        Entity* beacon = Beacon(*landing, {0, 0, 0}, Look::Get().landBeacon);
+        Entity* beacon = CourseMarks::Beacon(*landing, {0, 0, 0}, Look::Get().landBeacon);
         TriggerBox(*beacon, {}, {2 * kBeaconClearance, kBeaconHeight, 2 * kBeaconClearance});
         beacon->AddComponent<Hide>();
     }
-    Route(*root, *m, runway ? runway->StartPoint() : Vector3{}, rescue ? rescue : landing);
+    if (!m->route.empty())
+        CourseMarks::Route(*root, m->route, runway ? runway->StartPoint() : Vector3{}, rescue ? rescue : landing);
     Rings(*root, *m);
     if (m->route.empty() && (rescue || landing)) RadarMap::SetObjective(&(rescue ? rescue : landing)->transform());
 

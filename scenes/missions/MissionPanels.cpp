@@ -12,6 +12,7 @@
 #include "game/menu/Menu1.hpp"
 #include "game/menu/gamplaymanager.hpp"
 #include "game/startup/LoadingPercentage2.hpp"
+#include "scenes/gameplay/GameplayUi.hpp"
 #include "scenes/kit/CentredRow.hpp"
 #include "scenes/kit/Kit.hpp"
 #include "scenes/kit/LoadingCard.hpp"
@@ -98,13 +99,7 @@ MissionPanels BuildMissionPanels(const GameContent&) {
 
     p.gameplay = Kit::Group(*p.canvas, "GamePlay");
     Menu1* bar = Animate(*p.gameplay);
-    ButtonDef pause;
-    pause.name = "Pause";
-    pause.caption = "II";
-    pause.spot = Spot::At({1, 1}, {-100, -90}, {110, 100});
-    pause.paint = {SpriteShape::RoundedRectangle, Palette::hudBox, 22, true};
-    pause.label.size = TypeScale::prompt;
-    Kit::Button(*p.gameplay, pause)->onClick.AddListener([game] { game->gamepause(); });
+    GameplayUi::PauseButton(*p.gameplay)->onClick.AddListener([game] { game->gamepause(); });
 
     p.pause = Panel(*p.canvas, "Pause", "PAUSED", Palette::text, {1100, 520});
     Menu1* pauseMenu = Animate(*p.pause);
