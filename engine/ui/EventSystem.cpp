@@ -390,33 +390,33 @@ bool EventSystem::FlightControlsInReach() const {
     return false;
 }
 
-EventSystem::Move EventSystem::PressedMove(bool arrows, bool pad) const {
+// The four directions from the arrows, then the d-pad, through one query for
+// each: a key or button that went down this frame, or one that is held.
+template <class KeyQuery, class PadQuery>
+EventSystem::Move EventSystem::DirectionFrom(bool arrows, bool pad, KeyQuery key, PadQuery button) {
     if (arrows) {
-        if (Input::GetKeyDown(KeyCode::UpArrow)) return Move::Up;
-        if (Input::GetKeyDown(KeyCode::DownArrow)) return Move::Down;
-        if (Input::GetKeyDown(KeyCode::LeftArrow)) return Move::Left;
-        if (Input::GetKeyDown(KeyCode::RightArrow)) return Move::Right;
+        if (key(KeyCode::UpArrow)) return Move::Up;
+        if (key(KeyCode::DownArrow)) return Move::Down;
+        if (key(KeyCode::LeftArrow)) return Move::Left;
+        if (key(KeyCode::RightArrow)) return Move::Right;
     }
     if (!pad) return Move::None;
-    if (Input::GetPadButtonDown(PadButton::DPadUp)) return Move::Up;
-    if (Input::GetPadButtonDown(PadButton::DPadDown)) return Move::Down;
-    if (Input::GetPadButtonDown(PadButton::DPadLeft)) return Move::Left;
-    if (Input::GetPadButtonDown(PadButton::DPadRight)) return Move::Right;
+    if (button(PadButton::DPadUp)) return Move::Up;
+    if (button(PadButton::DPadDown)) return Move::Down;
+    if (button(PadButton::DPadLeft)) return Move::Left;
+    if (button(PadButton::DPadRight)) return Move::Right;
     return Move::None;
 }
 
+EventSystem::Move EventSystem::PressedMove(bool arrows, bool pad) const {
+    return DirectionFrom(arrows, pad, [](KeyCode k) { return Input::GetKeyDown(k); },
+                         [](PadButton b) { return Input::GetPadButtonDown(b); });
+}
+
 EventSystem::Move EventSystem::HeldMove(bool arrows, bool pad) const {
-    if (arrows) {
-        if (Input::GetKey(KeyCode::UpArrow)) return Move::Up;
-        if (Input::GetKey(KeyCode::DownArrow)) return Move::Down;
-        if (Input::GetKey(KeyCode::LeftArrow)) return Move::Left;
-        if (Input::GetKey(KeyCode::RightArrow)) return Move::Right;
-    }
-    if (!pad) return Move::None;
-    if (Input::GetPadButton(PadButton::DPadUp)) return Move::Up;
-    if (Input::GetPadButton(PadButton::DPadDown)) return Move::Down;
-    if (Input::GetPadButton(PadButton::DPadLeft)) return Move::Left;
-    if (Input::GetPadButton(PadButton::DPadRight)) return Move::Right;
+    const Move held = DirectionFrom(arrows, pad, [](KeyCode k) { return Input::GetKey(k); },
+                                    [](PadButton b) { return Input::GetPadButton(b); });
+    if (held != Move::None || !pad) return held;
     const float x = Input::GetPadAxis(PadAxis::LeftX), y = Input::GetPadAxis(PadAxis::LeftY);
     if (std::max(std::fabs(x), std::fabs(y)) < stickThreshold) return Move::None;
     if (std::fabs(y) >= std::fabs(x)) return y > 0 ? Move::Up : Move::Down;

@@ -111,6 +111,8 @@ private:
     void Navigate();
     // The direction held or pressed this frame, by the arrows and/or the pad.
     Move HeldMove(bool arrows, bool pad) const;
+    template <class KeyQuery, class PadQuery>
+    static Move DirectionFrom(bool arrows, bool pad, KeyQuery key, PadQuery button);
     Move PressedMove(bool arrows, bool pad) const;
     void Refocus();
     void Step(Move m);
