@@ -11,7 +11,7 @@
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/menu/Menu1.hpp"
-#include "game/menu/ModelSpecs.hpp"
+#include "game/menu/ModelWorth.hpp"
 
 namespace sky {
 namespace {
@@ -112,8 +112,8 @@ void MenuManger::ShowModel() {
         SetShown(LockGun, false);
         if (WorthText) WorthText->text = "EQUIPPED";
     } else {
-        auto* specs = model->GetComponent<ModelSpecs>();
-        if (WorthText) WorthText->text = std::to_string(specs ? specs->Worth : 0);
+        auto* price = model->GetComponent<ModelWorth>();
+        if (WorthText) WorthText->text = std::to_string(price ? price->Worth : 0);
         SetShown(AcceptGun, false);
         SetShown(LockGun, true);
     }
@@ -124,8 +124,8 @@ void MenuManger::BuyBtn() {
     if (Cur_Model < 0 || Cur_Model >= static_cast<int>(Models.size()) || !Models[static_cast<std::size_t>(Cur_Model)])
         return;
     Entity* model = Models[static_cast<std::size_t>(Cur_Model)];
-    auto* specs = model->GetComponent<ModelSpecs>();
-    const int worth = specs ? specs->Worth : 0;
+    auto* price = model->GetComponent<ModelWorth>();
+    const int worth = price ? price->Worth : 0;
     if (Store().GetInt("Cash", 0) < worth) {
         SetShown(Model, false);
         if (StoreMenu) StoreMenu->SetIsOpen(true);

@@ -17,7 +17,7 @@
 #include "game/level/MissionObjectiveText.hpp"
 #include "game/menu/Menu1.hpp"
 #include "game/menu/MenuManger.hpp"
-#include "game/menu/ModelSpecs.hpp"
+#include "game/menu/ModelWorth.hpp"
 #include "game/startup/LoadingPercentage.hpp"
 #include "game/startup/LoadingPercentage1.hpp"
 #include "game/startup/TaptoContinue.hpp"
@@ -189,7 +189,7 @@ std::string Upper(std::string s) {
 // A plane seen from above, nose up, in its own colours.
 Entity* ModelView(Entity& display, const PlaneConfig& plane, int worth) {
     Entity* model = Kit::Group(display, plane.name);
-    model->AddComponent<ModelSpecs>()->Worth = worth;
+    model->AddComponent<ModelWorth>()->Worth = worth;
     auto part = [&](const char* name, Vector2 at, Vector2 size, Color color, float radius) {
         Kit::Box(*model, {name, Spot::Centre(at, size), {SpriteShape::RoundedRectangle, color, radius, false}});
     };

@@ -12,7 +12,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/menu/ModelSpecs.hpp"
+#include "game/menu/ModelWorth.hpp"
 #include "tests/game/menu/MenuPanelKit.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -46,7 +46,7 @@ struct MenuRig {
         const char* names[] = {"Skylark", "Kestrel", "Otter", "Falcon"};
         for (std::size_t i = 0; i < worths.size(); ++i) {
             Entity* e = Entity::Create(names[i], m->Model);
-            e->AddComponent<ModelSpecs>()->Worth = worths[i];
+            e->AddComponent<ModelWorth>()->Worth = worths[i];
             models.push_back(e);
         }
         m->Models = models;

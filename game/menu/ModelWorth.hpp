@@ -7,11 +7,11 @@ namespace sky {
 
 // A model of the mission menu's shop: its price in "Cash". The model's entity
 // name is the stored key that says it is unlocked.
-class ModelSpecs final : public Component {
+class ModelWorth final : public Component {
 public:
     int Worth = 0;
 
-    std::string TypeName() const override { return "ModelSpecs"; }
+    std::string TypeName() const override { return "ModelWorth"; }
     std::string DebugInfo() const override;
 };
 
