@@ -204,70 +204,54 @@ void MobAdsNetwork::RequestCustomBanner() {
             &MobAdsNetwork::CustomBannerAdLoaded);
 }
 
-void MobAdsNetwork::BannerAdLoaded() {
-    if (statusBannerB1 == BannerStatus::Hide) {
-        if (bannerViewB1) bannerViewB1->Hide();
+void MobAdsNetwork::BannerLoaded(BannerStatus wish, const std::shared_ptr<BannerView>& view, BannerCall show) {
+    if (wish == BannerStatus::Hide) {
+        if (view) view->Hide();
     } else {
-        ShowBanner();
+        (this->*show)();
     }
 }
-void MobAdsNetwork::BannerAdLoaded2() {
-    if (statusBannerB2 == BannerStatus::Hide) {
-        if (bannerViewB2) bannerViewB2->Hide();
-    } else {
-        ShowBannerB2();
-    }
+void MobAdsNetwork::ShowBannerView(bool switchedOn, BannerStatus& wish, const std::shared_ptr<BannerView>& view,
+                                   BannerCall request) {
+    if (!switchedOn) return;
+    wish = BannerStatus::Show;
+    if (view) view->Show();
+    else (this->*request)();
 }
+void MobAdsNetwork::HideBannerView(BannerStatus& wish, const std::shared_ptr<BannerView>& view) {
+    wish = BannerStatus::Hide;
+    if (view) view->Hide();
+}
+void MobAdsNetwork::RemoveBannerView(std::shared_ptr<BannerView>& view) {
+    Guarded([&] {
+        if (view) view->Destroy();
+        view.reset();
+    });
+}
+
+void MobAdsNetwork::BannerAdLoaded() { BannerLoaded(statusBannerB1, bannerViewB1, &MobAdsNetwork::ShowBanner); }
+void MobAdsNetwork::BannerAdLoaded2() { BannerLoaded(statusBannerB2, bannerViewB2, &MobAdsNetwork::ShowBannerB2); }
 void MobAdsNetwork::CustomBannerAdLoaded() {
-    if (statusCustomBanner == BannerStatus::Hide) {
-        if (customBannerView) customBannerView->Hide();
-    } else {
-        ShowCustomBanner();
-    }
+    BannerLoaded(statusCustomBanner, customBannerView, &MobAdsNetwork::ShowCustomBanner);
 }
 
 void MobAdsNetwork::ShowBanner() {
-    if (!Switches() || !Switches()->ReturnBannerState()) return;
-    statusBannerB1 = BannerStatus::Show;
-    if (bannerViewB1) bannerViewB1->Show();
-    else RequestBannerB1();
+    ShowBannerView(Switches() && Switches()->ReturnBannerState(), statusBannerB1, bannerViewB1,
+                   &MobAdsNetwork::RequestBannerB1);
 }
-void MobAdsNetwork::HideBanner() {
-    statusBannerB1 = BannerStatus::Hide;
-    if (bannerViewB1) bannerViewB1->Hide();
-}
+void MobAdsNetwork::HideBanner() { HideBannerView(statusBannerB1, bannerViewB1); }
 void MobAdsNetwork::ShowBannerB2() {
-    if (!Switches() || !Switches()->ReturnBannerB2State()) return;
-    statusBannerB2 = BannerStatus::Show;
-    if (bannerViewB2) bannerViewB2->Show();
-    else RequestBannerB2();
+    ShowBannerView(Switches() && Switches()->ReturnBannerB2State(), statusBannerB2, bannerViewB2,
+                   &MobAdsNetwork::RequestBannerB2);
 }
-void MobAdsNetwork::HideBannerB2() {
-    statusBannerB2 = BannerStatus::Hide;
-    if (bannerViewB2) bannerViewB2->Hide();
-}
+void MobAdsNetwork::HideBannerB2() { HideBannerView(statusBannerB2, bannerViewB2); }
 void MobAdsNetwork::ShowCustomBanner() {
-    if (!Switches() || !Switches()->ReturnCustomBannerState()) return;
-    statusCustomBanner = BannerStatus::Show;
-    if (customBannerView) customBannerView->Show();
-    else RequestCustomBanner();
+    ShowBannerView(Switches() && Switches()->ReturnCustomBannerState(), statusCustomBanner, customBannerView,
+                   &MobAdsNetwork::RequestCustomBanner);
 }
-void MobAdsNetwork::HideCustomBanner() {
-    statusCustomBanner = BannerStatus::Hide;
-    if (customBannerView) customBannerView->Hide();
-}
-void MobAdsNetwork::RemoveBanner() {
-    Guarded([&] {
-        if (bannerViewB1) bannerViewB1->Destroy();
-        bannerViewB1.reset();
-    });
-}
-void MobAdsNetwork::RemoveBannerB2() {
-    Guarded([&] {
-        if (bannerViewB2) bannerViewB2->Destroy();
-        bannerViewB2.reset();
-    });
-}
+void MobAdsNetwork::HideCustomBanner() { HideBannerView(statusCustomBanner, customBannerView); }
+void MobAdsNetwork::RemoveBanner() { RemoveBannerView(bannerViewB1); }
+void MobAdsNetwork::RemoveBannerB2() { RemoveBannerView(bannerViewB2); }
 
 // ---- interstitial ----
 

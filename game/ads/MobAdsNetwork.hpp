@@ -162,6 +162,13 @@ private:
     Routine LoadSceneWithoutAds();
     void Request(std::shared_ptr<BannerView>& view, const std::string& unit, BannerSize size, BannerPosition at,
                  void (MobAdsNetwork::*loaded)());
+    // The three banners keep one wish each and share these steps.
+    using BannerCall = void (MobAdsNetwork::*)();
+    void BannerLoaded(BannerStatus wish, const std::shared_ptr<BannerView>& view, BannerCall show);
+    void ShowBannerView(bool switchedOn, BannerStatus& wish, const std::shared_ptr<BannerView>& view,
+                        BannerCall request);
+    static void HideBannerView(BannerStatus& wish, const std::shared_ptr<BannerView>& view);
+    void RemoveBannerView(std::shared_ptr<BannerView>& view);
     // Made by Instance(): the stand-ins' behaviour is not this manager's to set.
     bool madeOnDemand_ = false;
     // Callbacks outliving the manager find this false.
