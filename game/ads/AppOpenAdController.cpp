@@ -1,6 +1,7 @@
 #include "game/ads/AppOpenAdController.hpp"
 
 #include "engine/core/Log.hpp"
+#include "game/ads/AdEventLog.hpp"
 
 namespace sky {
 
@@ -28,15 +29,7 @@ void AppOpenAdController::LoadAppOpenAd() {
                     }
                     Log::Info("App open ad loaded with response : {}", ad->ResponseInfo());
                     appOpenAd = ad;
-                    ad->events.paid = [](std::int64_t v, const std::string& c) {
-                        Log::Info("App open ad paid {} {}.", v, c);
-                    };
-                    ad->events.impression = [] { Log::Info("App open ad recorded an impression."); };
-                    ad->events.clicked = [] { Log::Info("App open ad was clicked."); };
-                    ad->events.opened = [] { Log::Info("App open ad full screen content opened."); };
-                    ad->events.failedToOpen = [](const AdError& e) {
-                        Log::Error("App open ad failed to open full screen content with error : {}", e.ToString());
-                    };
+                    LogAdEvents(ad->events, "App open ad");
                     ad->events.closed = [this, alive] {
                         if (!*alive) return;
                         Log::Info("App open ad full screen content closed.");

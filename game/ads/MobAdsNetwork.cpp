@@ -9,6 +9,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/ads/AdEventLog.hpp"
 #include "game/ads/ByteBrewConnection.hpp"
 #include "game/ads/ConsentController.hpp"
 #include "game/analytics/ByteBrewAnalytics.hpp"
@@ -26,18 +27,6 @@ ByteBrewConnection* Switches() { return ByteBrewConnection::instance; }
 BannerSize SizeOf(AdSizes s) { return s == AdSizes::SmartBanner ? BannerSize::Smart : BannerSize::Standard; }
 
 // The advert events that only log.
-void LogEvents(AdEvents& e, const std::string& name) {
-    e.paid = [name](std::int64_t value, const std::string& currency) {
-        Log::Info("{} paid {} {}.", name, value, currency);
-    };
-    e.impression = [name] { Log::Info("{} recorded an impression.", name); };
-    e.clicked = [name] { Log::Info("{} was clicked.", name); };
-    e.opened = [name] { Log::Info("{} full screen content opened.", name); };
-    e.failedToOpen = [name](const AdError& err) {
-        Log::Error("{} failed to open full screen content with error : {}", name, err.ToString());
-    };
-}
-
 template <class F>
 void Guarded(F&& f) {
     try {
@@ -271,7 +260,7 @@ void MobAdsNetwork::RequestInterstitial1() {
                     }
                     Log::Info("Interstitial ad1 loaded with response : {}", ad->ResponseInfo());
                     interstitial1 = ad;
-                    LogEvents(ad->events, "Interstitial ad");
+                    LogAdEvents(ad->events, "Interstitial ad");
                     ad->events.closed = [this, alive] {
                         if (!*alive) return;
                         Log::Info("Interstitial ad1 full screen content closed.");
@@ -326,7 +315,7 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
                     Log::Info("Rewarded ad loaded with response : {}", ad->ResponseInfo());
                     rewardedAd = ad;
                     isRewardedAdLoaded = true;
-                    LogEvents(ad->events, "Rewarded ad");
+                    LogAdEvents(ad->events, "Rewarded ad");
                     ad->events.closed = [this, alive] {
                         if (!*alive) return;
                         CreateAndLoadRewardedAd();
@@ -393,7 +382,7 @@ void MobAdsNetwork::CreateAndLoadRewardedInterstitialAd() {
                     Log::Info("Rewarded interstitial ad loaded with response : {}", ad->ResponseInfo());
                     rewardedInterstitialAd = ad;
                     isRewardedInterstitialAdLoaded = true;
-                    LogEvents(ad->events, "Rewarded interstitial ad");
+                    LogAdEvents(ad->events, "Rewarded interstitial ad");
                     ad->events.closed = [this, alive] {
                         if (!*alive) return;
                         CreateAndLoadRewardedInterstitialAd();
@@ -498,7 +487,7 @@ void MobAdsNetwork::LoadAppOpenAd() {
                     }
                     Log::Info("App open ad loaded with response : {}", ad->ResponseInfo());
                     appOpenAd = ad;
-                    LogEvents(ad->events, "App open ad");
+                    LogAdEvents(ad->events, "App open ad");
                     ad->events.opened = [this, alive] {
                         if (!*alive) return;
                         isAppOpenRunning = true;
