@@ -64,15 +64,8 @@ void AddGraphic(const Graphic& g, const Entity& e, const detail::NodeLayout& lay
 // corner). The dark edge goes under the bright band.
 void AddFocusRing(const detail::NodeLayout& layout, const FocusRingStyle& style, float widgetRadius, float scale,
                   int sortOrder, std::vector<UiDrawItem>& out) {
-    Vector2 c[4];
-    layout.Corners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const Rect bounds = layout.ScreenBounds();
+    const float x0 = bounds.xMin(), x1 = bounds.xMax(), y0 = bounds.yMin(), y1 = bounds.yMax();
     auto item = [&](float bx0, float by0, float bx1, float by1, Color color) -> UiDrawItem& {
         UiDrawItem& i = out.emplace_back();
         i.kind = UiDrawItem::Kind::Image;

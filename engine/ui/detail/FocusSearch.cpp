@@ -38,16 +38,7 @@ Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0
 bool ScreenBox(const Entity& e, Rect& out) {
     NodeLayout layout;
     if (!LayoutOf(e, layout)) return false;
-    Vector2 c[4];
-    layout.Corners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    out = Rect{x0, y0, x1 - x0, y1 - y0};
+    out = layout.ScreenBounds();
     return true;
 }
 

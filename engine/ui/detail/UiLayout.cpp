@@ -1,5 +1,6 @@
 #include "engine/ui/detail/UiLayout.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <typeinfo>
@@ -72,6 +73,19 @@ void NodeLayout::Corners(Vector2 out[4]) const {
     out[1] = toScreen.Apply({local.xMin(), local.yMax()});
     out[2] = toScreen.Apply({local.xMax(), local.yMax()});
     out[3] = toScreen.Apply({local.xMax(), local.yMin()});
+}
+
+Rect NodeLayout::ScreenBounds() const {
+    Vector2 c[4];
+    Corners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 UiNode UiNodeAccess::Rescan(const RectTransform& rt) {

@@ -38,6 +38,8 @@ struct NodeLayout {
 
     bool Contains(Vector2 screen) const;
     void Corners(Vector2 out[4]) const;
+    // The upright screen rectangle around the four corners.
+    Rect ScreenBounds() const;
 };
 
 // Changes whenever an interface component is created or destroyed.
