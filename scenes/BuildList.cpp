@@ -3,7 +3,6 @@
 #include <string>
 
 #include "content/GameContent.hpp"
-#include "engine/core/Entity.hpp"
 #include "game/core/GameIcons.hpp"
 #include "scenes/FlightTest.hpp"
 #include "scenes/Gameplay.hpp"
@@ -17,29 +16,20 @@
 #include "scenes/missions/MenuScene.hpp"
 
 namespace sky {
-namespace {
-
-// A scene with only its root entity, named after the scene, until its
-// builder is written.
-SceneEntry Placeholder(std::string name) {
-    return {name, [name](Scene&) { Entity::Create(name); }};
-}
-
-}  // namespace
 
 std::vector<SceneEntry> BuildList(std::shared_ptr<const GameContent> content) {
     // The game starts from its build list, so its icon names are known before any screen draws.
     GameIcons::Register();
-    std::vector<SceneEntry> list;
-    for (const char* name : {"Startup", "MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "Gameplay", "Menu"})
-        list.push_back(Placeholder(name));
-    list[0] = {"Startup", [content](Scene& s) { BuildStartup(s, *content); }};
-    list[1] = {"MainMenu", [content](Scene& s) { BuildMainMenu(s, *content); }};
-    list[2] = {"ModeSelection", BuildModeSelection};
-    list[3] = {"LevelSelection", BuildLevelSelection};
-    list[4] = {"PlaneSelection", [content](Scene& s) { BuildPlaneSelection(s, *content); }};
-    list[5] = {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }};
-    list[6] = {"Menu", [content](Scene& s) { BuildMenuScene(s, *content); }};
+    // Build indices 0 … 6, in the order the game's flow numbers them.
+    std::vector<SceneEntry> list{
+        {"Startup", [content](Scene& s) { BuildStartup(s, *content); }},
+        {"MainMenu", [content](Scene& s) { BuildMainMenu(s, *content); }},
+        {"ModeSelection", BuildModeSelection},
+        {"LevelSelection", BuildLevelSelection},
+        {"PlaneSelection", [content](Scene& s) { BuildPlaneSelection(s, *content); }},
+        {"Gameplay", [content](Scene& s) { BuildGameplay(s, *content); }},
+        {"Menu", [content](Scene& s) { BuildMenuScene(s, *content); }},
+    };
     // Build indices 7 … 36: Next in a mission loads the following index.
     for (int level = 1; level <= 30; ++level)
         list.push_back({"Level" + std::to_string(level),
