@@ -50,6 +50,15 @@ double ProcessCpuSeconds() {
     return s(usage.ru_utime) + s(usage.ru_stime);
 }
 
+// CPU seconds of this thread alone: the game's own work, the vertex stage
+// of the software rasteriser and the picture's hand-over to the display.
+double ThreadCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -102,6 +111,7 @@ public:
         times_.clear();
         presented_ = 0;
         cpuStart_ = ProcessCpuSeconds();
+        mainStart_ = ThreadCpuSeconds();
         wallStart_ = SteadyClock::now();
         last_ = wallStart_;
     }
@@ -117,11 +127,14 @@ public:
     void Print(const char* what) const {
         const double cpu = ProcessCpuSeconds() - cpuStart_;
         const double wall = Seconds(wallStart_);
+        const double main = ThreadCpuSeconds() - mainStart_;
         const double n = static_cast<double>(std::max<std::size_t>(times_.size(), 1));
         std::printf("%-22s %6.0f frames/s  median %6.2f ms  p99 %6.2f ms  CPU %6.2f ms/frame  (%zu frames, %.1f s, "
                     "%.0f%% of one core)\n",
                     what, static_cast<double>(times_.size()) / wall, Percentile(times_, 0.5), Percentile(times_, 0.99),
                     cpu * 1000.0 / n, times_.size(), wall, 100.0 * cpu / wall);
+        std::printf("%-22s CPU per frame: main thread %.2f ms, other threads (the rasteriser's) %.2f ms\n", "",
+                    main * 1000.0 / n, (cpu - main) * 1000.0 / n);
     }
     void PrintIdle(const char* what) const {
         const double cpu = ProcessCpuSeconds() - cpuStart_;
@@ -133,7 +146,7 @@ public:
 private:
     std::vector<double> times_;
     long presented_ = 0;
-    double cpuStart_ = 0;
+    double cpuStart_ = 0, mainStart_ = 0;
     SteadyClock::time_point wallStart_, last_;
 };
 

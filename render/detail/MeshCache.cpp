@@ -39,12 +39,15 @@ constexpr int kIdleFrames = 600;
 
 }  // namespace
 
-const GpuMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh, int frame) {
+const GpuMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh, int frame, MeshLayout layout) {
     if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return nullptr;
-    GpuMesh& gpu = entries_[mesh.get()];
+    GpuMesh& gpu = entries_[layout == MeshLayout::Faces ? 1 : 0][mesh.get()];
     auto owner = gpu.owner.lock();
     if (!gpu.vao || owner.get() != mesh.get() || gpu.version != mesh->version()) {
-        Upload(*mesh, gpu);
+        if (layout == MeshLayout::Faces)
+            UploadFaces(*mesh, gpu);
+        else
+            Upload(*mesh, gpu);
         gpu.owner = mesh;
         gpu.version = mesh->version();
         ++uploads_;
@@ -104,6 +107,78 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.layout = MeshLayout::Indexed;
+    glBindVertexArray(0);
+}
+
+void MeshCache::UploadFaces(const Mesh& mesh, GpuMesh& gpu) {
+    struct Corner {
+        float position[3];
+        float b[3];
+        float c[3];
+        std::uint8_t color[4];
+    };
+    static_assert(sizeof(Corner) == 40);
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                              reinterpret_cast<const void*>(offsetof(Corner, position)));
+        glEnableVertexAttribArray(kCornerAttribute);
+        glVertexAttribPointer(kCornerAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                              reinterpret_cast<const void*>(offsetof(Corner, b)));
+        glEnableVertexAttribArray(kCornerAttribute + 1);
+        glVertexAttribPointer(kCornerAttribute + 1, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                              reinterpret_cast<const void*>(offsetof(Corner, c)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Corner),
+                              reinterpret_cast<const void*>(offsetof(Corner, color)));
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+            glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+        }
+    } else {
+        glBindVertexArray(gpu.vao);
+    }
+
+    const auto& positions = mesh.vertices();
+    const auto& colors = mesh.colors();
+    const auto& indices = mesh.triangles();
+    bool hasColors = colors.size() == positions.size();
+    std::vector<Corner> corners;
+    corners.reserve(indices.size() / 3 * 3);
+    auto put = [](float* to, Vector3 v) {
+        to[0] = v.x;
+        to[1] = v.y;
+        to[2] = v.z;
+    };
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            // The other two in turn, so every corner of the face sees the
+            // same winding.
+            std::uint32_t self = indices[t + k], b = indices[t + (k + 1) % 3], c = indices[t + (k + 2) % 3];
+            if (self >= positions.size() || b >= positions.size() || c >= positions.size()) break;
+            Corner& v = corners.emplace_back();
+            put(v.position, positions[self]);
+            put(v.b, positions[b]);
+            put(v.c, positions[c]);
+            Color col = hasColors ? colors[self] : Color::white();
+            v.color[0] = Byte(col.r);
+            v.color[1] = Byte(col.g);
+            v.color[2] = Byte(col.b);
+            v.color[3] = Byte(col.a);
+        }
+        // A triangle with a corner out of range is dropped whole.
+        corners.resize(corners.size() - corners.size() % 3);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Corner)), corners.data(),
+                 GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(corners.size());
+    gpu.layout = MeshLayout::Faces;
     glBindVertexArray(0);
 }
 
@@ -115,19 +190,22 @@ void MeshCache::Free(GpuMesh& gpu) {
 }
 
 void MeshCache::Collect(int frame) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.owner.expired() || frame - it->second.lastUsedFrame > kIdleFrames) {
-            Free(it->second);
-            it = entries_.erase(it);
-        } else {
-            ++it;
+    for (auto& entries : entries_)
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.owner.expired() || frame - it->second.lastUsedFrame > kIdleFrames) {
+                Free(it->second);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 void MeshCache::Release() {
-    for (auto& [mesh, gpu] : entries_) Free(gpu);
-    entries_.clear();
+    for (auto& entries : entries_) {
+        for (auto& [mesh, gpu] : entries) Free(gpu);
+        entries.clear();
+    }
 }
 
 }  // namespace sky::detail

@@ -68,68 +68,11 @@ float FogFactor(float distance, float height) {
 
 }  // namespace
 
-std::string Shaders::WorldVertex(std::string_view defines) {
-    return std::string(kHeader) + std::string(defines) + R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+namespace {
 
-uniform mat4 uViewProj;
-uniform float uTime;
-uniform vec3 uWave;  // height, length, speed
-
-out vec3 vWorld;
-out vec4 vColor;
-#ifdef SMOOTH
-out vec3 vNormal;
-#endif
-#ifdef OBJECT_FOG
-out float vLocalHeight;
-#endif
-
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-#ifdef WAVES
-    // Two crossing swells: enough to catch the light, never enough to
-    // open gaps along the coast.
-    float k = 6.2831853 / max(uWave.y, 0.001);
-    float t = uTime * uWave.z;
-    world.y += uWave.x * (0.6 * sin(world.x * k + t) +
-                          0.4 * sin((world.x * 0.6 + world.z * 0.8) * k * 1.7 - t * 1.3));
-#endif
-#ifdef SMOOTH
-    // Inverse transpose of a rotation times a scale: each column over its
-    // squared length, so stretched props keep true normals.
-    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
-    vNormal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
-              c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
-#endif
-#ifdef OBJECT_FOG
-    vLocalHeight = world.y - model[3].y;
-#endif
-    vWorld = world.xyz;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-}
-
-std::string Shaders::WorldFragment(std::string_view defines) {
-    return std::string(kHeader) + std::string(defines) + kFixedFog + R"(
-in vec3 vWorld;
-in vec4 vColor;
-#ifdef SMOOTH
-in vec3 vNormal;
-#endif
-#ifdef OBJECT_FOG
-in float vLocalHeight;
-#endif
-
+// What both stages of the world shader read: the material, the lights and
+// the object fog of the batch.
+constexpr const char* kWorldUniforms = R"(
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSpecular;
@@ -153,58 +96,200 @@ uniform vec4 uObjectFogWave;   // speed x, speed z, amplitude x, amplitude z
 uniform vec2 uObjectFogFreq;
 #endif
 
-out vec4 fragColor;
-
-void main() {
-    vec3 toEye = uCameraPos - vWorld;
-#ifdef SMOOTH
-    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
-#else
-    // One normal per face from the screen-space slopes of the surface:
-    // the low-poly look whatever normals the mesh carries, and right for
-    // water whose vertices move.
-    vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
-    if (dot(n, toEye) < 0.0) n = -n;
-#endif
-    n *= inversesqrt(max(dot(n, n), 1e-24));
-
-    vec4 albedo = vColor * uColor;
+// The sun and the sky's ambient on a surface of normal n.
+vec3 SunLight(vec3 n) {
     float diffuse = max(dot(n, uSunDirection), 0.0);
     // A little more ambient on faces turned to the sky keeps shadowed
     // slopes from going flat grey.
-    vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColor * diffuse;
+    return uAmbient * (0.8 + 0.2 * n.y) + uSunColor * diffuse;
+}
+
 #ifdef POINT_LIGHTS
+vec3 PointLight(vec3 n, vec3 at) {
+    vec3 light = vec3(0.0);
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPosition[i].xyz - vWorld;
+        vec3 d = uPointPosition[i].xyz - at;
         float dist = length(d);
         float fade = clamp(1.0 - dist / max(uPointPosition[i].w, 1e-3), 0.0, 1.0);
         light += uPointColor[i] * fade * fade * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
+    return light;
+}
+#endif
+
+// x to the 48th in six products, where pow() would cost a logarithm and an
+// exponential on every pixel of the software rasteriser.
+float Pow48(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+    return x16 * x16 * x16;
+}
+
+#ifdef OBJECT_FOG
+// How much of the object's own fog lies on a point, and its glow.
+vec2 ObjectMist(vec3 world, float localHeight) {
+    float h = uObjectFogFlags.x > 0.5 ? world.y : localHeight;
+    if (uObjectFogFlags.w > 0.5)
+        h += sin(world.x * uObjectFogFreq.x + uTime * uObjectFogWave.x) * uObjectFogWave.z +
+             sin(world.z * uObjectFogFreq.y + uTime * uObjectFogWave.y) * uObjectFogWave.w;
+    float span = uObjectFog.y - uObjectFog.x;
+    float f = span > 0.0 ? clamp((uObjectFog.y - h) / span, 0.0, 1.0) : (h <= uObjectFog.x ? 1.0 : 0.0);
+    return vec2(pow(f, uObjectFog.z), pow(f, uObjectFogGlow.w));
+}
+#endif
+)";
+
+}  // namespace
+
+std::string Shaders::WorldVertex(std::string_view defines) {
+    return std::string(kHeader) + std::string(defines) + kWorldUniforms + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+#ifndef SMOOTH
+// The face's other two corners: every vertex of a flat face works out the
+// same face normal, so the face is lit here, once a corner.
+layout(location = 7) in vec3 aCornerB;
+layout(location = 8) in vec3 aCornerC;
+#endif
+
+uniform mat4 uViewProj;
+uniform vec3 uWave;  // height, length, speed
+
+out vec3 vWorld;
+out vec4 vColor;  // smooth: the albedo; flat: lit, before fog
+#if defined(SMOOTH) || defined(SPECULAR) || defined(POINT_LIGHTS)
+out vec3 vNormal;
+#endif
+#ifdef OBJECT_FOG
+#ifdef SMOOTH
+out float vLocalHeight;
+#else
+out vec2 vMist;  // amount, glow
+#endif
+#endif
+#if defined(POINT_LIGHTS) && !defined(SMOOTH)
+out vec3 vAlbedo;
+#endif
+
+vec4 Place(mat4 model, vec3 position) {
+    vec4 world = model * vec4(position, 1.0);
+#ifdef WAVES
+    // Two crossing swells: enough to catch the light, never enough to
+    // open gaps along the coast.
+    float k = 6.2831853 / max(uWave.y, 0.001);
+    float t = uTime * uWave.z;
+    world.y += uWave.x * (0.6 * sin(world.x * k + t) +
+                          0.4 * sin((world.x * 0.6 + world.z * 0.8) * k * 1.7 - t * 1.3));
+#endif
+    return world;
+}
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = Place(model, aPosition);
+#ifdef SMOOTH
+    // Inverse transpose of a rotation times a scale: each column over its
+    // squared length, so stretched props keep true normals.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vNormal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
+              c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
+    vColor = aColor;
+#ifdef OBJECT_FOG
+    vLocalHeight = world.y - model[3].y;
+#endif
+#else
+    // The face as the world has it (moved by the swell, mirrored or
+    // stretched by its matrix), turned to the eye: the low-poly look
+    // whatever normals the mesh carries.
+    vec3 b = Place(model, aCornerB).xyz, c = Place(model, aCornerC).xyz;
+    vec3 n = cross(b - world.xyz, c - world.xyz);
+    if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+    n *= inversesqrt(max(dot(n, n), 1e-24));
+    vec4 albedo = aColor * uColor;
+    vColor = vec4(albedo.rgb * SunLight(n) + uEmission, albedo.a);
+#if defined(SPECULAR) || defined(POINT_LIGHTS)
+    vNormal = n;
+#endif
+#ifdef POINT_LIGHTS
+    vAlbedo = albedo.rgb;
+#endif
+#ifdef OBJECT_FOG
+    vMist = ObjectMist(world.xyz, world.y - model[3].y);
+#endif
+#endif
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+}
+
+std::string Shaders::WorldFragment(std::string_view defines) {
+    return std::string(kHeader) + std::string(defines) + kFixedFog + kWorldUniforms + R"(
+in vec3 vWorld;
+in vec4 vColor;
+#if defined(SMOOTH) || defined(SPECULAR) || defined(POINT_LIGHTS)
+in vec3 vNormal;
+#endif
+#ifdef OBJECT_FOG
+#ifdef SMOOTH
+in float vLocalHeight;
+#else
+in vec2 vMist;
+#endif
+#endif
+#if defined(POINT_LIGHTS) && !defined(SMOOTH)
+in vec3 vAlbedo;
+#endif
+
+out vec4 fragColor;
+
+void main() {
+    vec3 toEye = uCameraPos - vWorld;
+    float eyeDistance = length(toEye);
+#ifdef SMOOTH
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
+    n *= inversesqrt(max(dot(n, n), 1e-24));
+    vec4 albedo = vColor * uColor;
+    vec3 light = SunLight(n);
+#ifdef POINT_LIGHTS
+    light += PointLight(n, vWorld);
 #endif
     vec3 rgb = albedo.rgb * light + uEmission;
-    float eyeDistance = length(toEye);
+    float alpha = albedo.a;
+#else
+    // Lit a corner at a time; only what changes across a face is left here.
+    vec3 rgb = vColor.rgb;
+    float alpha = vColor.a;
+#if defined(SPECULAR) || defined(POINT_LIGHTS)
+    vec3 n = vNormal;
+#endif
+#ifdef POINT_LIGHTS
+    // Lamps light pools smaller than a runway's faces, so they stay per pixel.
+    rgb += vAlbedo * PointLight(n, vWorld);
+#endif
+#endif
 #ifdef SPECULAR
     vec3 h = normalize(uSunDirection + toEye / max(eyeDistance, 1e-4));
-    rgb += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 48.0);
+    rgb += uSunColor * uSpecular * Pow48(max(dot(n, h), 0.0));
 #endif
 
 #ifdef OBJECT_FOG
-    vec3 fogColor = uFogColor;
-    float h = uObjectFogFlags.x > 0.5 ? vWorld.y : vLocalHeight;
-    if (uObjectFogFlags.w > 0.5)
-        h += sin(vWorld.x * uObjectFogFreq.x + uTime * uObjectFogWave.x) * uObjectFogWave.z +
-             sin(vWorld.z * uObjectFogFreq.y + uTime * uObjectFogWave.y) * uObjectFogWave.w;
-    float span = uObjectFog.y - uObjectFog.x;
-    float f = span > 0.0 ? clamp((uObjectFog.y - h) / span, 0.0, 1.0) : (h <= uObjectFog.x ? 1.0 : 0.0);
-    float glow = pow(f, uObjectFogGlow.w);
-    f = pow(f, uObjectFog.z);
-    rgb = mix(rgb, uObjectFogColor.rgb, f * uObjectFogColor.a) + uObjectFogGlow.rgb * glow;
-    if (uObjectFogFlags.z > 0.5) fogColor = uObjectFogColor.rgb;
+#ifdef SMOOTH
+    vec2 mist = ObjectMist(vWorld, vLocalHeight);
+#else
+    vec2 mist = vMist;
+#endif
+    vec3 fogColor = uObjectFogFlags.z > 0.5 ? uObjectFogColor.rgb : uFogColor;
+    rgb = mix(rgb, uObjectFogColor.rgb, mist.x * uObjectFogColor.a) + uObjectFogGlow.rgb * mist.y;
     if (uObjectFogFlags.y > 0.5) rgb = mix(rgb, fogColor, FogFactor(eyeDistance, vWorld.y));
 #else
     rgb = mix(rgb, uFogColor, FogFactor(eyeDistance, vWorld.y));
 #endif
-    fragColor = vec4(rgb, albedo.a);
+    fragColor = vec4(rgb, alpha);
 }
 )";
 }
@@ -235,17 +320,21 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDirection;  // towards the sun
-uniform vec4 uSun;           // colour, angular size in radians (0: no disc)
+uniform vec4 uSun;           // colour, 1 with a disc (0: none)
+uniform vec2 uSunEdge;       // cosines of the disc's outer and inner edge
 out vec4 fragColor;
 
 void main() {
-    vec3 d = normalize(vDirection);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, d.y) : mix(uHorizon, uBottom, -d.y);
+    vec3 d = vDirection * inversesqrt(dot(vDirection, vDirection));
+    vec3 c = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, abs(d.y));
     if (uSun.w > 0.0) {
         float cosine = dot(d, uSunDirection);
-        float disc = smoothstep(cos(uSun.w), cos(uSun.w * 0.8), cosine);
-        float halo = pow(max(cosine, 0.0), 64.0) * 0.35;
-        c = mix(c, uSun.rgb, clamp(disc + halo, 0.0, 1.0));
+        float disc = smoothstep(uSunEdge.x, uSunEdge.y, cosine);
+        // The halo's cosine to the 64th in six products: pow() costs a
+        // logarithm and an exponential on every pixel of a software rasteriser.
+        float h = max(cosine, 0.0);
+        h *= h; h *= h; h *= h; h *= h; h *= h; h *= h;
+        c = mix(c, uSun.rgb, clamp(disc + h * 0.35, 0.0, 1.0));
     }
     fragColor = vec4(c, 1.0);
 }

@@ -228,7 +228,9 @@ void WorldPass::DrawSky(const View& v, FrameCounters& counters) {
     if (sun && size > 0) {
         Color c = sky.HasProperty(Ids().skySunColor) ? sky.GetColor(Ids().skySunColor) : sun->color;
         Uniform(sky_, "uSunDirection", -sun->direction().normalized());
-        glUniform4f(sky_.Uniform("uSun"), c.r, c.g, c.b, size * Mathf::Deg2Rad);
+        const float radians = size * Mathf::Deg2Rad;
+        glUniform4f(sky_.Uniform("uSun"), c.r, c.g, c.b, 1);
+        glUniform2f(sky_.Uniform("uSunEdge"), std::cos(radians), std::cos(radians * 0.8f));
     } else {
         glUniform4f(sky_.Uniform("uSun"), 0, 0, 0, 0);
     }
@@ -419,7 +421,8 @@ void WorldPass::DrawBatch(const View& v, const RenderRegistry::Batch& batch, con
                           MeshCache& meshes, int frame, FrameCounters& counters) {
     if (batch.renderers.empty()) return;
     const MeshRenderer& first = *batch.renderers.front();
-    const GpuMesh* gpu = meshes.Get(first.mesh, frame);
+    const bool smooth = batch.material && batch.material->shading == Shading::Smooth;
+    const GpuMesh* gpu = meshes.Get(first.mesh, frame, smooth ? MeshLayout::Indexed : MeshLayout::Faces);
     if (!gpu) return;
     const PropertyIds& id = Ids();
     Values values(batch.material, first.HasPropertyBlock() ? &first : nullptr);
@@ -429,7 +432,7 @@ void WorldPass::DrawBatch(const View& v, const RenderRegistry::Batch& batch, con
     bool objectFog = values.Has(id.fogMax) || values.Has(id.fogMin);
     int features = viewFeatures_;
     if (waveHeight > 0) features |= kWaves;
-    if (batch.material && batch.material->shading == Shading::Smooth) features |= kSmooth;
+    if (smooth) features |= kSmooth;
     if (objectFog) features |= kObjectFog;
     if (specular > 0) features |= kSpecular;
     WorldProgram* wp = Variant(features);
@@ -483,7 +486,10 @@ void WorldPass::DrawBatch(const View& v, const RenderRegistry::Batch& batch, con
         // The game's meshes wind clockwise seen from outside; a mirroring
         // matrix turns that round.
         glFrontFace(group == 0 ? GL_CW : GL_CCW);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        if (gpu->layout == MeshLayout::Faces)
+            glDrawArraysInstanced(GL_TRIANGLES, 0, gpu->indexCount, count);
+        else
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++counters.drawCalls;
         counters.triangles += gpu->indexCount / 3 * count;
     }
