@@ -24,6 +24,11 @@ public:
     bool transparent = false;   // drawn after the opaque pass, blended by alpha
     bool doubleSided = false;   // no back-face culling (water sheets, flags)
     bool enableInstancing = true;  // renderers sharing mesh and material may be drawn as one
+    // Opaque materials are drawn queue by queue, each near to far. The
+    // ground and the sea come after everything that stands on them, so
+    // what they hide behind runways, houses and hills is never shaded.
+    static constexpr int kGeometryQueue = 2000;
+    int renderQueue = kGeometryQueue;
 
     Material();
     explicit Material(std::string name, Color color = Color::white());

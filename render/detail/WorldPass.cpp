@@ -380,8 +380,13 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
 
     // Near to far, so the depth test turns away hidden pixels before they
     // are shaded: on a software rasteriser that is most of the frame's cost.
-    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(),
-                     [&](std::size_t a, std::size_t b) { return opaqueDistance_[a] < opaqueDistance_[b]; });
+    auto queue = [&](std::size_t b) {
+        return batches_[b].material ? batches_[b].material->renderQueue : Material::kGeometryQueue;
+    };
+    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::size_t a, std::size_t b) {
+        if (queue(a) != queue(b)) return queue(a) < queue(b);
+        return opaqueDistance_[a] < opaqueDistance_[b];
+    });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

@@ -44,6 +44,7 @@ constexpr Color kSnow = Color::Hex(0xf2f5f8);
 // the specular highlight is the sun's glint on the water.
 std::shared_ptr<Material> SeaMaterial() {
     auto m = std::make_shared<Material>("Sea", Color::white());
+    m->renderQueue = Material::kGeometryQueue + 20;  // after the islands, which stand out of it
     m->doubleSided = true;
     m->SetFloat("_Specular", 0.55f);
     return m;
@@ -53,6 +54,7 @@ std::shared_ptr<Material> SeaMaterial() {
 // the coastal mist (height fog) without misting the houses and runways.
 std::shared_ptr<Material> TerrainMaterial() {
     auto m = std::make_shared<Material>("Terrain", Color::white());
+    m->renderQueue = Material::kGeometryQueue + 10;  // after the runways and towns on it
     m->SetFloat("_FogRelativeWorldOrLocal", 1);
     m->SetColor("_FogColor", Color{0.8f, 0.86f, 0.9f, 1});
     m->SetFloat("_FogMin", 0);
