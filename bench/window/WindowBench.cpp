@@ -225,6 +225,16 @@ int DemoFlight(const Scratch& scratch, int fpsCap, const std::shared_ptr<const G
     return 0;
 }
 
+// Taps a button the way a finger does, through its own handler; false when
+// it is not on screen.
+bool Tap(const char* path) {
+    Entity* e = Entity::Find(path);
+    Button* button = e && e->activeInHierarchy() ? e->GetComponent<Button>() : nullptr;
+    if (!button) return false;
+    button->onClick.Invoke();
+    return true;
+}
+
 int GameplayFlight(const Settings& s, const std::shared_ptr<const GameContent>& content) {
     Scratch scratch;
     Sampler sampler;
@@ -252,13 +262,10 @@ int PausedLevel(const Settings& s, const std::shared_ptr<const GameContent>& con
         if (phase == 0) {
             // The pause button's own handler, as a tap on it runs (the pilot's
             // controls hold the pointer while it flies).
-            Entity* pause = Entity::Find("Gameplay/Hud/Pause");
-            Button* button = pause ? pause->GetComponent<Button>() : nullptr;
-            if (!button) {
+            if (!Tap("Gameplay/Hud/Pause")) {
                 std::fprintf(stderr, "bench_window: no pause button on the Gameplay screen\n");
                 return true;
             }
-            button->onClick.Invoke();
             phase = 1;
             since = SteadyClock::now();
         }

@@ -294,18 +294,55 @@ void main() {
 )";
 }
 
+namespace {
+
+// The sky's colour along a view direction (unit length): the gradient and
+// the sun's halo; the disc is drawn on its own.
+constexpr const char* kSkyColour = R"(
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec4 uSun;           // colour, 1 with a sun (0: none)
+uniform vec2 uSunEdge;       // cosines of the disc's outer and inner edge
+
+// The halo: the cosine to the 64th, in six products.
+float Halo(float cosine) {
+    float h = max(cosine, 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h; h *= h;
+    return h * 0.35 * uSun.w;
+}
+
+// The gradient by the direction's height: a bend at the horizon, which
+// the pixels work out so it stays sharp between the corners of a cell.
+vec3 Gradient(float y) {
+    return uHorizon + (uTop - uHorizon) * max(y, 0.0) + (uBottom - uHorizon) * max(-y, 0.0);
+}
+)";
+
+}  // namespace
+
 std::string Shaders::SkyVertex() {
-    return std::string(kHeader) + R"(
+    return std::string(kHeader) + kSkyColour + R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
-out vec3 vDirection;
+uniform ivec2 uCells;  // across, up
+out float vHeight;  // of the unit view direction
+out float vHalo;
 
 void main() {
-    // One triangle over the whole viewport; its corners' far-plane points
-    // give the view ray of every pixel.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // A grid of cells over the whole viewport, six corners a cell: the view
+    // direction and the halo change slowly enough across a cell that the
+    // corners can work them out for the pixels in between.
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    ivec2 at = ivec2(cell % uCells.x, cell / uCells.x);
+    at += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner == 2 || corner == 4 || corner == 5 ? 1 : 0);
+    vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDirection = far.xyz / far.w - uCameraPos;
+    vec3 direction = far.xyz / far.w - uCameraPos;
+    vec3 d = direction * inversesqrt(max(dot(direction, direction), 1e-24));
+    vHeight = d.y;
+    vHalo = clamp(Halo(dot(d, uSunDirection)), 0.0, 1.0);
     // On the far plane: drawn after the world, it shades only the pixels
     // nothing else covered.
     gl_Position = vec4(p, 1.0, 1.0);
@@ -314,29 +351,50 @@ void main() {
 }
 
 std::string Shaders::SkyFragment() {
+    return std::string(kHeader) + kSkyColour + R"(
+in float vHeight;
+in float vHalo;
+out vec4 fragColor;
+
+void main() { fragColor = vec4(mix(Gradient(vHeight), uSun.rgb, vHalo), 1.0); }
+)";
+}
+
+std::string Shaders::SunVertex() {
     return std::string(kHeader) + R"(
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDirection;
+uniform vec2 uSpan;  // tangent of the half-width, distance out
+out vec3 vDirection;
+
+void main() {
+    // A square round the sun, just wider than its disc, far out along it.
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 d = uSunDirection;
+    vec3 side = normalize(cross(abs(d.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), d));
+    vec3 up = cross(d, side);
+    vDirection = d + (side * corner.x + up * corner.y) * uSpan.x;
+    vec4 clip = uViewProj * vec4(uCameraPos + vDirection * uSpan.y, 1.0);
+    gl_Position = clip.xyww;  // on the far plane, behind everything, as the sky
+}
+)";
+}
+
+std::string Shaders::SunFragment() {
+    return std::string(kHeader) + kSkyColour + R"(
 in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform vec3 uSunDirection;  // towards the sun
-uniform vec4 uSun;           // colour, 1 with a disc (0: none)
-uniform vec2 uSunEdge;       // cosines of the disc's outer and inner edge
 out vec4 fragColor;
 
 void main() {
-    vec3 d = vDirection * inversesqrt(dot(vDirection, vDirection));
-    vec3 c = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, abs(d.y));
-    if (uSun.w > 0.0) {
-        float cosine = dot(d, uSunDirection);
-        float disc = smoothstep(uSunEdge.x, uSunEdge.y, cosine);
-        // The halo's cosine to the 64th in six products: pow() costs a
-        // logarithm and an exponential on every pixel of a software rasteriser.
-        float h = max(cosine, 0.0);
-        h *= h; h *= h; h *= h; h *= h; h *= h; h *= h;
-        c = mix(c, uSun.rgb, clamp(disc + h * 0.35, 0.0, 1.0));
-    }
-    fragColor = vec4(c, 1.0);
+    // Over the sky already drawn: as much more of the sun as makes the
+    // halo and disc together what one pixel of sky would show.
+    float cosine = dot(normalize(vDirection), uSunDirection);
+    float halo = clamp(Halo(cosine), 0.0, 1.0);
+    float disc = smoothstep(uSunEdge.x, uSunEdge.y, cosine);
+    float more = (clamp(disc + halo, 0.0, 1.0) - halo) / max(1.0 - halo, 1e-3);
+    if (more <= 0.002) discard;
+    fragColor = vec4(uSun.rgb, more);
 }
 )";
 }

@@ -13,6 +13,8 @@ struct Shaders {
     static std::string WorldFragment(std::string_view defines);
     static std::string SkyVertex();
     static std::string SkyFragment();
+    static std::string SunVertex();
+    static std::string SunFragment();
     static std::string ParticleVertex();
     static std::string ParticleFragment();
     static std::string LineVertex();

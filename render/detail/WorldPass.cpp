@@ -106,6 +106,7 @@ Light* SunLight(const RenderRegistry* registry) {
 bool WorldPass::Init() {
     // The plainest variant now, so a shader that cannot compile shows at once.
     if (!Variant(0) || !sky_.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment()) ||
+        !sun_.Build("sun", Shaders::SunVertex(), Shaders::SunFragment()) ||
         !particles_.Build("particle", Shaders::ParticleVertex(), Shaders::ParticleFragment()) ||
         !lines_.Build("line", Shaders::LineVertex(), Shaders::LineFragment()))
         return false;
@@ -183,6 +184,7 @@ void WorldPass::Release() {
     failedVariants_.clear();
     current_ = nullptr;
     sky_.Release();
+    sun_.Release();
     particles_.Release();
     lines_.Release();
     GLuint arrays[] = {emptyVao_, particleVao_, lineVao_};
@@ -215,35 +217,58 @@ void WorldPass::Clear(const Camera& camera) {
     }
 }
 
-void WorldPass::DrawSky(const View& v, FrameCounters& counters) {
+void WorldPass::DrawSky(const View& v, Viewport vp, FrameCounters& counters) {
     const Material& sky = *RenderSettings::skybox;
-    sky_.Use();
-    Uniform(sky_, "uInvViewProj", v.viewProj.inverse());
-    Uniform(sky_, "uCameraPos", v.eye);
-    Uniform(sky_, "uTop", sky.GetColor(RenderSettings::skyTopColorName));
-    Uniform(sky_, "uHorizon", sky.GetColor(RenderSettings::skyHorizonColorName));
-    Uniform(sky_, "uBottom", sky.GetColor(RenderSettings::skyBottomColorName));
     Light* sun = SunLight(RenderRegistry::Find());
-    float size = sky.GetFloat(Ids().skySunSize);
-    if (sun && size > 0) {
-        Color c = sky.HasProperty(Ids().skySunColor) ? sky.GetColor(Ids().skySunColor) : sun->color;
-        Uniform(sky_, "uSunDirection", -sun->direction().normalized());
-        const float radians = size * Mathf::Deg2Rad;
-        glUniform4f(sky_.Uniform("uSun"), c.r, c.g, c.b, 1);
-        glUniform2f(sky_.Uniform("uSunEdge"), std::cos(radians), std::cos(radians * 0.8f));
-    } else {
-        glUniform4f(sky_.Uniform("uSun"), 0, 0, 0, 0);
-    }
+    const float size = sky.GetFloat(Ids().skySunSize);
+    const bool disc = sun && size > 0;
+    const Color sunColour =
+        disc ? (sky.HasProperty(Ids().skySunColor) ? sky.GetColor(Ids().skySunColor) : sun->color) : Color::black();
+    const Vector3 towardSun = disc ? -sun->direction().normalized() : Vector3::up();
+    const float radians = size * Mathf::Deg2Rad;
+    auto colours = [&](GlProgram& p) {
+        Uniform(p, "uCameraPos", v.eye);
+        Uniform(p, "uTop", sky.GetColor(RenderSettings::skyTopColorName));
+        Uniform(p, "uHorizon", sky.GetColor(RenderSettings::skyHorizonColorName));
+        Uniform(p, "uBottom", sky.GetColor(RenderSettings::skyBottomColorName));
+        Uniform(p, "uSunDirection", towardSun);
+        glUniform4f(p.Uniform("uSun"), sunColour.r, sunColour.g, sunColour.b, disc ? 1.0f : 0.0f);
+        glUniform2f(p.Uniform("uSunEdge"), std::cos(radians), std::cos(radians * 0.8f));
+    };
+    // Cells of about two degrees of view: the halo's curve and the view
+    // direction's length bend too little across one for anybody to see, and
+    // the vertex stage has a few thousand corners to work out.
+    const float aspect = static_cast<float>(vp.width) / static_cast<float>(std::max(vp.height, 1));
+    const int up = std::clamp(static_cast<int>(std::ceil(v.camera->fieldOfView / 2)), 8, 90);
+    const int across = std::clamp(static_cast<int>(std::lround(static_cast<float>(up) * aspect)), 8, 200);
+    sky_.Use();
+    colours(sky_);
+    Uniform(sky_, "uInvViewProj", v.viewProj.inverse());
+    glUniform2i(sky_.Uniform("uCells"), across, up);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, across * up * 6);
     current_ = nullptr;
     ++counters.drawCalls;
-    ++counters.triangles;
+    counters.triangles += across * up * 2;
+    if (!disc) return;
+
+    // The disc is sharp, so it is shaded per pixel, on a square of its own.
+    sun_.Use();
+    colours(sun_);
+    Uniform(sun_, "uViewProj", v.viewProj);
+    const float distance = (v.camera->nearClipPlane + v.camera->farClipPlane) * 0.5f;
+    glUniform2f(sun_.Uniform("uSpan"), std::tan(std::min(radians * 1.1f, 1.4f)), distance);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    ++counters.drawCalls;
+    counters.triangles += 2;
 }
 
 void WorldPass::SetFogUniforms(GlProgram& p) {
@@ -339,7 +364,7 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
     bool sky = camera.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox;
     if (!registry) {
         Mark(FrameProfile::Pass::Sky, counters);
-        if (sky) DrawSky(v, counters);
+        if (sky) DrawSky(v, vp, counters);
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -399,7 +424,7 @@ void WorldPass::Draw(const Camera& camera, Viewport vp, MeshCache& meshes, int f
         DrawBatch(v, batches_[b], ranges_[b], meshes, frame, counters);
     }
     Mark(FrameProfile::Pass::Sky, counters);
-    if (sky) DrawSky(v, counters);
+    if (sky) DrawSky(v, vp, counters);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -92,7 +92,7 @@ private:
     WorldProgram* Variant(int features);
 
     void Clear(const Camera& camera);
-    void DrawSky(const View& v, FrameCounters& counters);
+    void DrawSky(const View& v, Viewport vp, FrameCounters& counters);
     void SetViewUniforms(WorldProgram& p, const View& v);
     void SetFogUniforms(GlProgram& p);
     void DrawBatch(const View& v, const RenderRegistry::Batch& batch, const InstanceRange& range, MeshCache& meshes,
@@ -106,7 +106,7 @@ private:
     int viewStamp_ = 0;
     int viewFeatures_ = 0;  // fog and point lights: the same for every batch of a view
     float time_ = 0;
-    GlProgram sky_, particles_, lines_;
+    GlProgram sky_, sun_, particles_, lines_;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;

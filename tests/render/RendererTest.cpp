@@ -4,6 +4,7 @@
 #include "engine/gfx/Light.hpp"
 #include "engine/gfx/LineRenderer.hpp"
 #include "engine/gfx/ParticleSystem.hpp"
+#include "engine/math/Mathf.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "tests/render/RenderFixture.hpp"
 
@@ -218,6 +219,39 @@ TEST_F(RenderWorld, SkyIsTheMaterialsGradientOrTheBackground) {
     }
     RenderSettings::skybox.reset();
     EXPECT_TRUE(Near(Render().At(10, 10), camera->backgroundColor, 1 / 255.0f)) << "no sky material: the camera's colour";
+}
+
+TEST_F(RenderWorld, SunShowsItsDiscAndHaloOverTheGradient) {
+    // The camera looks straight at a sun 20 degrees up; the halo fades as
+    // the cosine to the 64th, the disc covers its size in degrees.
+    const float elevation = 20;
+    Camera* camera = MakeCamera({0, 5, 0}, {0, 5, 10});
+    camera->transform().SetRotation(Quaternion::Euler(-elevation, 0, 0));
+    camera->clearFlags = Camera::ClearFlags::Skybox;
+    auto sky = RenderSettings::CreateSkyMaterial("Day", Color(0.2f, 0.45f, 0.9f), Color(0.8f, 0.9f, 1), Color(0.5f, 0.6f, 0.7f));
+    const Color sunColour(1, 0.9f, 0.4f);
+    sky->SetFloat("_SunSize", 3);
+    sky->SetColor("_SunColor", sunColour);
+    RenderSettings::skybox = sky;
+    Entity* sunEntity = Entity::Create("Sun");
+    sunEntity->transform().SetRotation(Quaternion::Euler(elevation, 180, 0));  // shining back towards the camera
+    auto* sun = sunEntity->AddComponent<Light>();
+    sun->type = Light::Type::Directional;
+    Pixels p = Render();
+    const Vector3 towardSun = -sunEntity->transform().forward();
+    const Vector2 middle{static_cast<float>(width / 2), static_cast<float>(height / 2)};
+    ASSERT_GT(Vector3::Dot(camera->ScreenPointToRay(middle).direction, towardSun), 0.9995f) << "the sun is in the middle";
+    EXPECT_TRUE(Near(p.At(middle), sunColour, 2 / 255.0f)) << "the disc";
+    for (float dx : {25.0f, 60.0f, 150.0f}) {
+        SCOPED_TRACE(dx);
+        const Vector2 at{middle.x + dx, middle.y};
+        const Vector3 d = camera->ScreenPointToRay(at).direction;
+        const float cosine = std::max(Vector3::Dot(d, towardSun), 0.0f);
+        ASSERT_LT(cosine, std::cos(3 * Mathf::Deg2Rad)) << "off the disc";
+        const Color expected = Color::Lerp(RenderSettings::SkyColor(*sky, d), sunColour, 0.35f * std::pow(cosine, 64.0f));
+        EXPECT_TRUE(Near(p.At(at), expected, 3 / 255.0f));
+    }
+    RenderSettings::skybox.reset();
 }
 
 TEST_F(RenderWorld, TransparentSurfacesBlendFarToNear) {
