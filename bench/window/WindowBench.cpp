@@ -239,7 +239,24 @@ int GameplayFlight(const Settings& s, const std::shared_ptr<const GameContent>& 
     Scratch scratch;
     Sampler sampler;
     bool begun = false;
+    bool storySeen = false;
+    int settle = 60;
+    const auto since = SteadyClock::now();
     int status = DemoFlight(scratch, 0, content, s.takeOffSeconds, [&](WindowLoop& loop) {
+        // A player reads the level's story and taps OK as soon as it shows;
+        // the pilot flies with it open. Measured once it has gone.
+        Entity* story = Entity::Find("Gameplay/Panels/Story");
+        const bool storyUp = story && story->activeInHierarchy();
+        storySeen = storySeen || storyUp;
+        if (storyUp) Tap("Gameplay/Panels/Story/OK");
+        if (!begun && (storyUp || !storySeen) && Seconds(since) < 20) {
+            loop.Frame();
+            return false;
+        }
+        if (!begun && settle-- > 0) {
+            loop.Frame();
+            return false;
+        }
         if (!begun) {
             begun = true;
             sampler.Begin();

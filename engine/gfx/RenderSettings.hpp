@@ -42,11 +42,18 @@ public:
     static inline float heightFogBase = 0;
     static inline float heightFogTop = 50;
     static inline float heightFogDensity = 1;
+    // A solid floor every camera sees (the sea): below skyFloorHeight and
+    // within skyFloorReach of the origin along x and z. The sky is not drawn
+    // where a view meets the floor first, since the floor covers it there.
+    // 0 reach: no floor.
+    static inline float skyFloorHeight = 0;
+    static inline float skyFloorReach = 0;
     static inline const ClassState classState{"RenderSettings", skybox,           sun,
                                               ambientLight,     ambientIntensity, fog,
                                               fogMode,          fogColor,         fogDensity,
                                               fogStartDistance, fogEndDistance,   heightFog,
-                                              heightFogBase,    heightFogTop,     heightFogDensity};
+                                              heightFogBase,    heightFogTop,     heightFogDensity,
+                                              skyFloorHeight,   skyFloorReach};
 
     static std::shared_ptr<Material> CreateSkyMaterial(std::string name, Color top, Color horizon, Color bottom);
     // The sky's colour looking along `direction`, as the sky pass draws it.

@@ -327,8 +327,25 @@ std::string Shaders::SkyVertex() {
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform ivec2 uCells;  // across, up
+uniform vec4 uFloor;   // height, reach, farthest view, on
 out float vHeight;  // of the unit view direction
 out float vHalo;
+
+vec3 Direction(vec2 p) {
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    return far.xyz / far.w - uCameraPos;
+}
+
+// Whether the view through p meets the floor (the sea), which is drawn there.
+bool OnFloor(vec2 p) {
+    vec3 d = Direction(p);
+    float drop = uCameraPos.y - uFloor.x;
+    if (d.y >= 0.0 || drop <= 0.0) return false;
+    vec3 unit = normalize(d);
+    float along = drop / -unit.y;
+    vec3 hit = uCameraPos + unit * along;
+    return along < uFloor.z && max(abs(hit.x), abs(hit.z)) < uFloor.y;
+}
 
 void main() {
     // A grid of cells over the whole viewport, six corners a cell: the view
@@ -338,8 +355,19 @@ void main() {
     ivec2 at = ivec2(cell % uCells.x, cell / uCells.x);
     at += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner == 2 || corner == 4 || corner == 5 ? 1 : 0);
     vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec3 direction = far.xyz / far.w - uCameraPos;
+    if (uFloor.w > 0.5) {
+        // A cell whose four corners all look down onto the floor lies on it
+        // whole (what a view meets on a square of a plane nearer than the
+        // farthest view is a convex patch), so none of its pixels is sky.
+        vec2 lo = vec2(cell % uCells.x, cell / uCells.x) / vec2(uCells) * 2.0 - 1.0, hi = lo + 2.0 / vec2(uCells);
+        if (OnFloor(lo) && OnFloor(hi) && OnFloor(vec2(lo.x, hi.y)) && OnFloor(vec2(hi.x, lo.y))) {
+            gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // every corner of the cell the same point: nothing drawn
+            vHeight = 0.0;
+            vHalo = 0.0;
+            return;
+        }
+    }
+    vec3 direction = Direction(p);
     vec3 d = direction * inversesqrt(max(dot(direction, direction), 1e-24));
     vHeight = d.y;
     vHalo = clamp(Halo(dot(d, uSunDirection)), 0.0, 1.0);

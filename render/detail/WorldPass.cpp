@@ -199,7 +199,13 @@ void WorldPass::Clear(const Camera& camera) {
     switch (camera.clearFlags) {
         case Camera::ClearFlags::Skybox:
             if (RenderSettings::skybox) {
-                glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel
+                // The sky is drawn last, round what the world covers and not
+                // where the floor does; its horizon is the best guess for a
+                // pixel nothing reaches. Clearing is cheaper for the software
+                // rasteriser than keeping the last frame's colours anyway.
+                Color c = RenderSettings::skybox->GetColor(RenderSettings::skyHorizonColorName);
+                glClearColor(c.r, c.g, c.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 return;
             }
             [[fallthrough]];
@@ -245,6 +251,10 @@ void WorldPass::DrawSky(const View& v, Viewport vp, FrameCounters& counters) {
     colours(sky_);
     Uniform(sky_, "uInvViewProj", v.viewProj.inverse());
     glUniform2i(sky_.Uniform("uCells"), across, up);
+    // Short of the far plane and the floor's edge, so waves, the far clip and
+    // the last stretch of floor never open a gap.
+    glUniform4f(sky_.Uniform("uFloor"), RenderSettings::skyFloorHeight, RenderSettings::skyFloorReach - 500,
+                v.camera->farClipPlane * 0.9f, RenderSettings::skyFloorReach > 500 ? 1.0f : 0.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

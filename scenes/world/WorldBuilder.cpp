@@ -12,6 +12,7 @@
 #include "engine/gfx/MeshBuilder.hpp"
 #include "engine/gfx/MeshRenderer.hpp"
 #include "engine/gfx/ParticleSystem.hpp"
+#include "engine/gfx/RenderSettings.hpp"
 #include "engine/gfx/StaticBatching.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -82,6 +83,25 @@ Color SeaColorAt(const WorldLayout& w, float x, float z) {
     return Color::Lerp(Color::Lerp(shallow, w.seaColor, Mathf::Clamp01(t * 1.6f)), deep, t * t);
 }
 
+// Whether one island's ground stands clear of the water all over a square
+// and a ground cell round it. The ground is flat between the corners of its
+// cells, so checking every corner there is checking the whole surface.
+bool DryLand(const WorldLayout& w, float x0, float z0, float size) {
+    for (const WorldLayout::IslandGrid& g : w.islands) {
+        const float margin = g.cellSize;
+        if (!g.Contains(x0 - margin, z0 - margin) || !g.Contains(x0 + size + margin, z0 + size + margin)) continue;
+        const int c0 = static_cast<int>(std::floor((x0 - margin - g.originX) / g.cellSize));
+        const int c1 = static_cast<int>(std::ceil((x0 + size + margin - g.originX) / g.cellSize));
+        const int r0 = static_cast<int>(std::floor((z0 - margin - g.originZ) / g.cellSize));
+        const int r1 = static_cast<int>(std::ceil((z0 + size + margin - g.originZ) / g.cellSize));
+        for (int row = std::max(r0, 0); row <= std::min(r1, g.rows - 1); ++row)
+            for (int col = std::max(c0, 0); col <= std::min(c1, g.columns - 1); ++col)
+                if (g.At(col, row) < w.seaLevel + 2) return false;
+        return true;
+    }
+    return false;
+}
+
 // The sea surface as square cells: large out at sea, split in four down to
 // a few hundred metres where an island's shelf is under them, so the depth
 // colour follows the coast. The sea is flat, so cells of different sizes
@@ -102,6 +122,7 @@ void SeaCells(const WorldLayout& w, float x0, float z0, float size, int depth, s
             SeaCells(w, x0 + h * static_cast<float>(k % 2), z0 + h * static_cast<float>(k / 2), h, depth - 1, v, c, t);
         return;
     }
+    if (depth == 0 && DryLand(w, x0, z0, size)) return;  // under an island, never seen
     const auto base = static_cast<std::uint32_t>(v.size());
     const float xs[] = {x0, x0 + size, x0 + size, x0}, zs[] = {z0, z0, z0 + size, z0 + size};
     for (int k = 0; k < 4; ++k) {
@@ -198,6 +219,10 @@ void BuildSea(const WorldLayout& w, Entity& root) {
     volume->size = {w.seaExtent, w.seaDepth, w.seaExtent};
     Entity* surface = Entity::Create("Surface", sea);
     Draw(*surface, SeaMesh(w), SeaMaterial());
+    // The sea (and the islands where it is left out) covers every view down
+    // onto it: the sky need not be drawn there.
+    RenderSettings::skyFloorHeight = w.seaLevel + 0.5f;
+    RenderSettings::skyFloorReach = w.seaExtent * 0.5f;
 }
 
 void BuildIslands(const WorldLayout& w, Entity& root) {

@@ -254,6 +254,47 @@ TEST_F(RenderWorld, SunShowsItsDiscAndHaloOverTheGradient) {
     RenderSettings::skybox.reset();
 }
 
+TEST_F(RenderWorld, SkyIsLeftOutWhereTheFloorCoversTheView) {
+    // Nothing stands on this floor, so where the sky is left out the clear
+    // colour (the horizon's) shows: looking down onto it from above, and not
+    // from below it, nor beyond its reach.
+    struct Case {
+        const char* name;
+        float height;
+        float reach;
+        bool skyBelowHorizon;
+    };
+    const Case cases[] = {
+        {"above the floor", 50, 5000, false},
+        {"under the floor", -50, 5000, true},
+        {"floor out of reach", 50, 100, true},
+        {"no floor", 50, 0, true},
+    };
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 10});
+    camera->clearFlags = Camera::ClearFlags::Skybox;
+    camera->transform().SetRotation(Quaternion::Euler(20, 0, 0));  // the lower half looks steeply down
+    RenderSettings::skybox = RenderSettings::CreateSkyMaterial("Day", Color(0.2f, 0.45f, 0.9f), Color(0.8f, 0.9f, 1),
+                                                               Color(0.5f, 0.6f, 0.7f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->transform().SetPosition({0, c.height, 0});
+        RenderSettings::skyFloorHeight = 0;
+        RenderSettings::skyFloorReach = c.reach;
+        Pixels p = Render();
+        const Vector2 low{static_cast<float>(width / 2), 4};
+        const Color sky = RenderSettings::SkyColor(*RenderSettings::skybox, camera->ScreenPointToRay(low).direction);
+        const Color horizon(0.8f, 0.9f, 1);
+        ASSERT_FALSE(Near(sky, horizon, 0.05f)) << "the two can be told apart";
+        EXPECT_TRUE(Near(p.At(low), c.skyBelowHorizon ? sky : horizon, 3 / 255.0f));
+        const Vector2 high{static_cast<float>(width / 2), static_cast<float>(height - 4)};
+        EXPECT_TRUE(Near(p.At(high), RenderSettings::SkyColor(*RenderSettings::skybox,
+                                                               camera->ScreenPointToRay(high).direction),
+                         3 / 255.0f))
+            << "above the horizon the sky is always drawn";
+    }
+    RenderSettings::skybox.reset();
+}
+
 TEST_F(RenderWorld, TransparentSurfacesBlendFarToNear) {
     LookDown(20);
     auto sheet = std::make_shared<Mesh>(MeshBuilder::Grid({8, 8}, 1, 1));

@@ -8,6 +8,7 @@
 #include "engine/core/Entity.hpp"
 #include "engine/gfx/Camera.hpp"
 #include "engine/gfx/MeshRenderer.hpp"
+#include "engine/gfx/RenderSettings.hpp"
 #include "engine/gfx/ParticleSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/HeightFieldCollider.hpp"
@@ -153,6 +154,43 @@ TEST_F(WorldBuilderTest, StaticGeometry_IsMergedIntoAFewDraws) {
 
 namespace sky {
 namespace {
+
+// The sea is left out under the islands, where it could never be seen; a
+// view down anywhere still meets water or ground above it, so the sky may
+// be left out there too.
+TEST_F(WorldBuilderTest, Sea_IsLeftOutOnlyUnderDryGround) {
+    const Mesh& sea = *Entity::Find("World/Sea/Surface")->GetComponent<MeshRenderer>()->mesh;
+    const auto& v = sea.vertices();
+    const auto& t = sea.triangles();
+    // The sea's quads as squares (every two triangles share the first corner).
+    struct Square {
+        float x0, z0, x1, z1;
+    };
+    std::vector<Square> squares;
+    for (std::size_t i = 0; i + 5 < t.size(); i += 6) {
+        Square s{1e9f, 1e9f, -1e9f, -1e9f};
+        for (std::size_t k = 0; k < 6; ++k) {
+            const Vector3 p = v[t[i + k]];
+            s = {std::min(s.x0, p.x), std::min(s.z0, p.z), std::max(s.x1, p.x), std::max(s.z1, p.z)};
+        }
+        squares.push_back(s);
+    }
+    const float half = layout->seaExtent * 0.5f;
+    int dry = 0, gaps = 0;
+    for (float x = -half + 25; x < half; x += 250)
+        for (float z = -half + 25; z < half; z += 250) {
+            const bool water = std::any_of(squares.begin(), squares.end(), [&](const Square& s) {
+                return x >= s.x0 && x <= s.x1 && z >= s.z0 && z <= s.z1;
+            });
+            if (water) continue;
+            ++dry;
+            if (layout->GroundHeight(x, z) < layout->seaLevel + 2) ++gaps;
+        }
+    EXPECT_GT(dry, 20) << "the islands' dry middles carry no sea";
+    EXPECT_EQ(gaps, 0) << "points with neither sea nor dry ground over them";
+    EXPECT_FLOAT_EQ(RenderSettings::skyFloorReach, half);
+    EXPECT_GT(RenderSettings::skyFloorHeight, layout->seaLevel);
+}
 
 // Over the shelf the sea is pale and green; out at sea it is the deep blue.
 TEST_F(WorldBuilderTest, Sea_IsColouredByTheDepthUnderIt) {
