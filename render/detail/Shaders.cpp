@@ -663,6 +663,8 @@ void main() {
     d = Icon(int(vShape.z + 0.5), p / max(unit, 1e-3)) * unit;
 #elif defined(RECTANGLES)
     d = Box(p, halfSize);
+#elif defined(ROUNDED)
+    d = RoundBox(p, halfSize, clamp(vShape.y, 0.0, min(halfSize.x, halfSize.y)));
 #else
     int kind = int(vShape.x + 0.5);
     if (kind == 1) {

@@ -19,13 +19,22 @@ constexpr float kText = 10;  // shape kind of a glyph quad
 constexpr float kIcon = 4;
 
 // A program key: what kind of quad, and whether a fill and a clip are read.
-enum VariantBits : int { kClipBit = 1, kFillBit = 2, kShapeBase = 0, kTextBase = 4, kIconBase = 8, kRectBase = 12 };
+enum VariantBits : int {
+    kClipBit = 1,
+    kFillBit = 2,
+    kShapeBase = 0,
+    kTextBase = 4,
+    kIconBase = 8,
+    kRectBase = 12,
+    kRoundBase = 16,  // rounded boxes, most of the interface, without the other shapes' sums
+};
 
 std::string VariantDefines(int key) {
     std::string d;
     if ((key & ~3) == kTextBase) d += "#define TEXT\n";
     if ((key & ~3) == kIconBase) d += "#define ICONS\n";
     if ((key & ~3) == kRectBase) d += "#define RECTANGLES\n";
+    if ((key & ~3) == kRoundBase) d += "#define ROUNDED\n";
     if (key & kFillBit) d += "#define FILL\n";
     if (key & kClipBit) d += "#define CLIP\n";
     return d;
@@ -134,6 +143,7 @@ void UiPass::AddQuad(const std::array<Vector2, 4>& c, const std::array<Vector2, 
     const int base = s.shape[0] == kText   ? kTextBase
                      : s.shape[0] == kIcon ? kIconBase
                      : s.shape[0] == 0     ? kRectBase
+                     : s.shape[0] == 1     ? kRoundBase
                                            : kShapeBase;
     const int key = base | (s.fill[0] > -0.5f ? kFillBit : 0) | (s.shape[3] > 0.5f ? kClipBit : 0);
     if (runs_.empty() || runs_.back().key != key) runs_.push_back({key, vertices_.size(), 0});

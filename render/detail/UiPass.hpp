@@ -78,8 +78,8 @@ private:
         int key = 0;
         std::size_t first = 0, count = 0;
     };
-    std::array<std::unique_ptr<GlProgram>, 16> variants_;
-    std::array<bool, 16> failed_{};
+    std::array<std::unique_ptr<GlProgram>, 20> variants_;
+    std::array<bool, 20> failed_{};
     GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
     FontAtlas atlas_;
     bool fontWarned_ = false;
