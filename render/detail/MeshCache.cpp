@@ -114,11 +114,12 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
 void MeshCache::UploadFaces(const Mesh& mesh, GpuMesh& gpu) {
     struct Corner {
         float position[3];
+        float normal[3];  // the face's, in the mesh's own axes
         float b[3];
         float c[3];
         std::uint8_t color[4];
     };
-    static_assert(sizeof(Corner) == 40);
+    static_assert(sizeof(Corner) == 52);
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);
@@ -127,6 +128,9 @@ void MeshCache::UploadFaces(const Mesh& mesh, GpuMesh& gpu) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
                               reinterpret_cast<const void*>(offsetof(Corner, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                              reinterpret_cast<const void*>(offsetof(Corner, normal)));
         glEnableVertexAttribArray(kCornerAttribute);
         glVertexAttribPointer(kCornerAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
                               reinterpret_cast<const void*>(offsetof(Corner, b)));
@@ -163,6 +167,7 @@ void MeshCache::UploadFaces(const Mesh& mesh, GpuMesh& gpu) {
             if (self >= positions.size() || b >= positions.size() || c >= positions.size()) break;
             Corner& v = corners.emplace_back();
             put(v.position, positions[self]);
+            put(v.normal, Vector3::Cross(positions[b] - positions[self], positions[c] - positions[self]).normalized());
             put(v.b, positions[b]);
             put(v.c, positions[c]);
             Color col = hasColors ? colors[self] : Color::white();

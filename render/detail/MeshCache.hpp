@@ -15,10 +15,10 @@ namespace sky::detail {
 enum class MeshLayout {
     // Shared vertices with their normals, drawn through the index buffer.
     Indexed,
-    // Every triangle with vertices of its own, each also carrying the
-    // triangle's other two corners (attributes 7 and 8), so the vertex stage
-    // can light a flat face once instead of every pixel working out its
-    // slope.
+    // Every triangle with vertices of its own, each carrying the face's
+    // normal and the triangle's other two corners (attributes 7 and 8, for
+    // faces the vertex stage moves), so the vertex stage can light a flat
+    // face once instead of every pixel working out its slope.
     Faces,
 };
 

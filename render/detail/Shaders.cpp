@@ -191,22 +191,27 @@ vec4 Place(mat4 model, vec3 position) {
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = Place(model, aPosition);
-#ifdef SMOOTH
     // Inverse transpose of a rotation times a scale: each column over its
     // squared length, so stretched props keep true normals.
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
-    vNormal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
-              c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
+    vec3 normal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
+                  c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
+#ifdef SMOOTH
+    vNormal = normal;
     vColor = aColor;
 #ifdef OBJECT_FOG
     vLocalHeight = world.y - model[3].y;
 #endif
 #else
-    // The face as the world has it (moved by the swell, mirrored or
-    // stretched by its matrix), turned to the eye: the low-poly look
-    // whatever normals the mesh carries.
+    // The face as the world has it (mirrored or stretched by its matrix,
+    // moved by the swell), turned to the eye: the low-poly look whatever
+    // normals the mesh carries. Every corner of a face finds the same.
+#ifdef WAVES
     vec3 b = Place(model, aCornerB).xyz, c = Place(model, aCornerC).xyz;
     vec3 n = cross(b - world.xyz, c - world.xyz);
+#else
+    vec3 n = normal;
+#endif
     if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
     n *= inversesqrt(max(dot(n, n), 1e-24));
     vec4 albedo = aColor * uColor;
@@ -327,47 +332,17 @@ std::string Shaders::SkyVertex() {
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform ivec2 uCells;  // across, up
-uniform vec4 uFloor;   // height, reach, farthest view, on
 out float vHeight;  // of the unit view direction
 out float vHalo;
 
-vec3 Direction(vec2 p) {
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    return far.xyz / far.w - uCameraPos;
-}
-
-// Whether the view through p meets the floor (the sea), which is drawn there.
-bool OnFloor(vec2 p) {
-    vec3 d = Direction(p);
-    float drop = uCameraPos.y - uFloor.x;
-    if (d.y >= 0.0 || drop <= 0.0) return false;
-    vec3 unit = normalize(d);
-    float along = drop / -unit.y;
-    vec3 hit = uCameraPos + unit * along;
-    return along < uFloor.z && max(abs(hit.x), abs(hit.z)) < uFloor.y;
-}
-
 void main() {
-    // A grid of cells over the whole viewport, six corners a cell: the view
+    // The corners of a grid of cells over the whole viewport: the view
     // direction and the halo change slowly enough across a cell that the
     // corners can work them out for the pixels in between.
-    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
-    ivec2 at = ivec2(cell % uCells.x, cell / uCells.x);
-    at += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner == 2 || corner == 4 || corner == 5 ? 1 : 0);
+    ivec2 at = ivec2(gl_VertexID % (uCells.x + 1), gl_VertexID / (uCells.x + 1));
     vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
-    if (uFloor.w > 0.5) {
-        // A cell whose four corners all look down onto the floor lies on it
-        // whole (what a view meets on a square of a plane nearer than the
-        // farthest view is a convex patch), so none of its pixels is sky.
-        vec2 lo = vec2(cell % uCells.x, cell / uCells.x) / vec2(uCells) * 2.0 - 1.0, hi = lo + 2.0 / vec2(uCells);
-        if (OnFloor(lo) && OnFloor(hi) && OnFloor(vec2(lo.x, hi.y)) && OnFloor(vec2(hi.x, lo.y))) {
-            gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // every corner of the cell the same point: nothing drawn
-            vHeight = 0.0;
-            vHalo = 0.0;
-            return;
-        }
-    }
-    vec3 direction = Direction(p);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec3 direction = far.xyz / far.w - uCameraPos;
     vec3 d = direction * inversesqrt(max(dot(direction, direction), 1e-24));
     vHeight = d.y;
     vHalo = clamp(Halo(dot(d, uSunDirection)), 0.0, 1.0);

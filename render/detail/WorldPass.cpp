@@ -112,6 +112,8 @@ bool WorldPass::Init() {
         return false;
 
     glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyIbo_);
     glGenBuffers(1, &instanceVbo_);
 
     static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -187,6 +189,10 @@ void WorldPass::Release() {
     sun_.Release();
     particles_.Release();
     lines_.Release();
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyIbo_);
+    skyVao_ = skyIbo_ = 0;
+    skyIndices_.clear();
     GLuint arrays[] = {emptyVao_, particleVao_, lineVao_};
     GLuint buffers[] = {instanceVbo_, quadVbo_, particleVbo_, lineVbo_};
     glDeleteVertexArrays(3, arrays);
@@ -247,24 +253,25 @@ void WorldPass::DrawSky(const View& v, Viewport vp, FrameCounters& counters) {
     const float aspect = static_cast<float>(vp.width) / static_cast<float>(std::max(vp.height, 1));
     const int up = std::clamp(static_cast<int>(std::ceil(v.camera->fieldOfView / 2)), 8, 90);
     const int across = std::clamp(static_cast<int>(std::lround(static_cast<float>(up) * aspect)), 8, 200);
+    const Matrix4x4 toWorld = v.viewProj.inverse();
+    SkyCells(v, toWorld, across, up);
     sky_.Use();
     colours(sky_);
-    Uniform(sky_, "uInvViewProj", v.viewProj.inverse());
+    Uniform(sky_, "uInvViewProj", toWorld);
     glUniform2i(sky_.Uniform("uCells"), across, up);
-    // Short of the far plane and the floor's edge, so waves, the far clip and
-    // the last stretch of floor never open a gap.
-    glUniform4f(sky_.Uniform("uFloor"), RenderSettings::skyFloorHeight, RenderSettings::skyFloorReach - 500,
-                v.camera->farClipPlane * 0.9f, RenderSettings::skyFloorReach > 500 ? 1.0f : 0.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    if (!skyIndices_.empty()) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skyIndices_.size()), GL_UNSIGNED_INT, nullptr);
+        ++counters.drawCalls;
+        counters.triangles += static_cast<int>(skyIndices_.size() / 3);
+    }
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, across * up * 6);
     current_ = nullptr;
-    ++counters.drawCalls;
-    counters.triangles += across * up * 2;
     if (!disc) return;
 
     // The disc is sharp, so it is shaded per pixel, on a square of its own.
@@ -279,6 +286,48 @@ void WorldPass::DrawSky(const View& v, Viewport vp, FrameCounters& counters) {
     glDisable(GL_BLEND);
     ++counters.drawCalls;
     counters.triangles += 2;
+}
+
+void WorldPass::SkyCells(const View& v, const Matrix4x4& toWorld, int across, int up) {
+    // Which corners look down onto the floor (the sea) short of the far
+    // plane and of the floor's edge, with room for the last stretch of it.
+    const float reach = RenderSettings::skyFloorReach - 500;
+    const float farthest = v.camera->farClipPlane * 0.9f;
+    const float drop = v.eye.y - RenderSettings::skyFloorHeight;
+    const bool floor = reach > 0 && drop > 0;
+    const int columns = across + 1;
+    skyFloor_.assign(static_cast<std::size_t>(columns * (up + 1)), 0);
+    if (floor)
+        for (int row = 0; row <= up; ++row)
+            for (int col = 0; col < columns; ++col) {
+                const Vector3 far = toWorld.MultiplyPoint(
+                    {static_cast<float>(col) / static_cast<float>(across) * 2 - 1,
+                     static_cast<float>(row) / static_cast<float>(up) * 2 - 1, 1});
+                const Vector3 d = (far - v.eye).normalized();
+                if (d.y >= 0) continue;
+                const float along = drop / -d.y;
+                const Vector3 hit = v.eye + d * along;
+                skyFloor_[static_cast<std::size_t>(row * columns + col)] =
+                    along < farthest && std::max(std::fabs(hit.x), std::fabs(hit.z)) < reach;
+            }
+    // A cell whose four corners all look onto the floor lies on it whole
+    // (what a view meets on a square of a plane nearer than the farthest
+    // view is a convex patch), so none of its pixels is sky: left out.
+    std::vector<std::uint32_t> cells;
+    cells.reserve(static_cast<std::size_t>(across * up * 6));
+    for (int row = 0; row < up; ++row)
+        for (int col = 0; col < across; ++col) {
+            const auto at = [&](int c, int r) { return static_cast<std::uint32_t>(r * columns + c); };
+            const std::uint32_t a = at(col, row), b = at(col + 1, row), c = at(col + 1, row + 1), d = at(col, row + 1);
+            if (skyFloor_[a] && skyFloor_[b] && skyFloor_[c] && skyFloor_[d]) continue;
+            cells.insert(cells.end(), {a, b, c, a, c, d});
+        }
+    if (cells == skyIndices_) return;
+    skyIndices_ = std::move(cells);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyIndices_.size() * sizeof(std::uint32_t)),
+                 skyIndices_.empty() ? nullptr : skyIndices_.data(), GL_STREAM_DRAW);
 }
 
 void WorldPass::SetFogUniforms(GlProgram& p) {

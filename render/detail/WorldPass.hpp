@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +94,8 @@ private:
 
     void Clear(const Camera& camera);
     void DrawSky(const View& v, Viewport vp, FrameCounters& counters);
+    // The sky grid's cells that can show, as indices into its corners.
+    void SkyCells(const View& v, const Matrix4x4& toWorld, int across, int up);
     void SetViewUniforms(WorldProgram& p, const View& v);
     void SetFogUniforms(GlProgram& p);
     void DrawBatch(const View& v, const RenderRegistry::Batch& batch, const InstanceRange& range, MeshCache& meshes,
@@ -108,6 +111,9 @@ private:
     float time_ = 0;
     GlProgram sky_, sun_, particles_, lines_;
     GLuint emptyVao_ = 0;
+    GLuint skyVao_ = 0, skyIbo_ = 0;
+    std::vector<std::uint32_t> skyIndices_;  // as uploaded
+    std::vector<char> skyFloor_;             // per corner: looks onto the floor
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
