@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("1280x720, rasteriser threads: %s\n", threads ? threads : "the driver's default");
+    std::printf("1280x720, rasteriser threads: %s\n", threads ? threads : "the game's choice");
     int status = 0;
     auto want = [&](const char* name) { return s.only.empty() || s.only == name; };
     if (want("flight")) status |= FlightTest(s, loaded.content);

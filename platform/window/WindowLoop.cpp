@@ -35,6 +35,9 @@
 namespace sky {
 namespace {
 
+// The software rasteriser's threads, unless the player set LP_NUM_THREADS.
+constexpr const char* kRasteriserThreads = "8";
+
 // A minimised or hidden window draws nothing anyone sees; a few frames a
 // second keep timers and sound going without using the machine.
 constexpr int kBackgroundFps = 10;
@@ -302,6 +305,13 @@ bool WindowLoop::Open() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Skyhop");
+    // Where the picture is drawn in software, the rasteriser starts a thread
+    // per core. Past eight, each more costs more in waking and handing over
+    // than it saves on the game's frame (at 1280x720 on fifteen cores: 22 ms
+    // of CPU a Gameplay frame with fifteen, 19 with eight, for 4.2 against
+    // 4.4 ms a frame). Drivers that draw on a graphics card do not read it;
+    // a player's own setting wins.
+    setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
     const bool userDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!HaveDisplay() && !userDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 
