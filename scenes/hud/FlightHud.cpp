@@ -13,6 +13,7 @@
 #include "game/aircraft/AirplaneControl.hpp"
 #include "game/aircraft/JoyStick.hpp"
 #include "game/presentation/FPSDisplay.hpp"
+#include "scenes/hud/FrameProfileReadout.hpp"
 #include "scenes/hud/FrameTimeToggle.hpp"
 #include "scenes/hud/HudInput.hpp"
 #include "scenes/kit/Kit.hpp"
@@ -53,7 +54,11 @@ FlightHud FlightHud::Build(Entity* parent) {
     Entity* frameTime = Entity::Create("FrameTime", parent);
     auto* fps = frameTime->AddComponent<FPSDisplay>();
     fps->SetEnabled(false);
-    frameTime->AddComponent<FrameTimeToggle>()->display = fps;
+    auto* profile = frameTime->AddComponent<FrameProfileReadout>();
+    profile->SetEnabled(false);
+    auto* toggle = frameTime->AddComponent<FrameTimeToggle>();
+    toggle->display = fps;
+    toggle->profile = profile;
     Entity& c = *h.controls;
 
     // The stick, bottom left; JoyStick takes its background and its first
