@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/gfx/Mesh.hpp"
@@ -31,6 +32,29 @@ std::vector<Vector3> NormalsOf(const Mesh& mesh) {
     }
     for (Vector3& x : n) x = x.normalized();
     return n;
+}
+
+struct FloatAttribute {
+    GLuint index;
+    GLint count;
+    std::size_t offset;
+};
+
+// The bound vertex array's layout over the bound buffer: float attributes,
+// the colour as bytes in attribute 2, and the four instance-matrix columns,
+// which the caller points into its instance buffer before each draw.
+template <class V>
+void Attributes(std::initializer_list<FloatAttribute> floats, std::size_t colorOffset) {
+    for (const FloatAttribute& a : floats) {
+        glEnableVertexAttribArray(a.index);
+        glVertexAttribPointer(a.index, a.count, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(a.offset));
+    }
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<const void*>(colorOffset));
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(MeshCache::kFirstInstanceAttribute + i);
+        glVertexAttribDivisor(MeshCache::kFirstInstanceAttribute + i, 1);
+    }
 }
 
 // How long a mesh nobody draws keeps its buffers (a panel shown again soon
@@ -63,19 +87,8 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         glGenBuffers(1, &gpu.ibo);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        for (GLuint i = 0; i < 4; ++i) {
-            glEnableVertexAttribArray(kFirstInstanceAttribute + i);
-            glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
-        }
+        Attributes<Vertex>({{0, 3, offsetof(Vertex, position)}, {1, 3, offsetof(Vertex, normal)}},
+                           offsetof(Vertex, color));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     } else {
         glBindVertexArray(gpu.vao);
@@ -125,25 +138,11 @@ void MeshCache::UploadFaces(const Mesh& mesh, GpuMesh& gpu) {
         glGenBuffers(1, &gpu.vbo);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
-                              reinterpret_cast<const void*>(offsetof(Corner, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
-                              reinterpret_cast<const void*>(offsetof(Corner, normal)));
-        glEnableVertexAttribArray(kCornerAttribute);
-        glVertexAttribPointer(kCornerAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
-                              reinterpret_cast<const void*>(offsetof(Corner, b)));
-        glEnableVertexAttribArray(kCornerAttribute + 1);
-        glVertexAttribPointer(kCornerAttribute + 1, 3, GL_FLOAT, GL_FALSE, sizeof(Corner),
-                              reinterpret_cast<const void*>(offsetof(Corner, c)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Corner),
-                              reinterpret_cast<const void*>(offsetof(Corner, color)));
-        for (GLuint i = 0; i < 4; ++i) {
-            glEnableVertexAttribArray(kFirstInstanceAttribute + i);
-            glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
-        }
+        Attributes<Corner>({{0, 3, offsetof(Corner, position)},
+                            {1, 3, offsetof(Corner, normal)},
+                            {kCornerAttribute, 3, offsetof(Corner, b)},
+                            {kCornerAttribute + 1, 3, offsetof(Corner, c)}},
+                           offsetof(Corner, color));
     } else {
         glBindVertexArray(gpu.vao);
     }
