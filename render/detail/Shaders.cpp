@@ -40,17 +40,19 @@ float FogFactor(float distance, float height) {
 constexpr const char* kHeader = "#version 330 core\n";
 
 // The same fog with its mode fixed when the program is built: on the
-// software rasteriser every branch costs every pixel, taken or not.
+// software rasteriser every branch costs every pixel, taken or not. The
+// linear ramps come as a scale and an offset worked out once a frame, so a
+// pixel multiplies instead of dividing.
 constexpr const char* kFixedFog = R"(
 uniform vec3 uFogParams;    // density, start, end
 uniform vec3 uFogColor;
-uniform vec4 uHeightFog;    // on, base, top, density
+uniform vec2 uFogRamp;      // linear fog: distance × x + y
+uniform vec3 uHeightRamp;   // height fog: height × x + y, strongest z
 
 float FogFactor(float distance, float height) {
     float f = 0.0;
 #if defined(FOG_LINEAR)
-    float span = uFogParams.z - uFogParams.y;
-    f = span > 0.0 ? clamp((distance - uFogParams.y) / span, 0.0, 1.0) : (distance >= uFogParams.z ? 1.0 : 0.0);
+    f = clamp(distance * uFogRamp.x + uFogRamp.y, 0.0, 1.0);
 #elif defined(FOG_EXP)
     f = 1.0 - exp(-uFogParams.x * distance);
 #elif defined(FOG_EXP2)
@@ -58,9 +60,8 @@ float FogFactor(float distance, float height) {
     f = 1.0 - exp(-d * d);
 #endif
 #ifdef HEIGHT_FOG
-    float hspan = uHeightFog.z - uHeightFog.y;
-    float h = hspan > 0.0 ? clamp((uHeightFog.z - height) / hspan, 0.0, 1.0) : (height <= uHeightFog.y ? 1.0 : 0.0);
-    f = 1.0 - (1.0 - f) * (1.0 - h * clamp(uHeightFog.w, 0.0, 1.0));
+    float h = clamp(height * uHeightRamp.x + uHeightRamp.y, 0.0, 1.0);
+    f = 1.0 - (1.0 - f) * (1.0 - h * uHeightRamp.z);
 #endif
     return clamp(f, 0.0, 1.0);
 }

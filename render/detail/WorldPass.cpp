@@ -339,6 +339,20 @@ void WorldPass::SetFogUniforms(GlProgram& p) {
     Uniform(p, "uFogColor", RenderSettings::fogColor);
     glUniform4f(p.Uniform("uHeightFog"), RenderSettings::heightFog ? 1.0f : 0.0f, RenderSettings::heightFogBase,
                 RenderSettings::heightFogTop, RenderSettings::heightFogDensity);
+    // The ramps as scale and offset; a ramp of no length is a step, made
+    // steep enough to be one.
+    constexpr float kStep = 1e6f;
+    const float span = RenderSettings::fogEndDistance - RenderSettings::fogStartDistance;
+    if (span > 0)
+        glUniform2f(p.Uniform("uFogRamp"), 1 / span, -RenderSettings::fogStartDistance / span);
+    else
+        glUniform2f(p.Uniform("uFogRamp"), kStep, 1 - RenderSettings::fogEndDistance * kStep);
+    const float rise = RenderSettings::heightFogTop - RenderSettings::heightFogBase;
+    const float strongest = std::clamp(RenderSettings::heightFogDensity, 0.0f, 1.0f);
+    if (rise > 0)
+        glUniform3f(p.Uniform("uHeightRamp"), -1 / rise, RenderSettings::heightFogTop / rise, strongest);
+    else
+        glUniform3f(p.Uniform("uHeightRamp"), -kStep, 1 + RenderSettings::heightFogBase * kStep, strongest);
 }
 
 void WorldPass::SetViewUniforms(WorldProgram& wp, const View& v) {

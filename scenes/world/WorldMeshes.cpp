@@ -191,11 +191,13 @@ Mesh WorldMeshes::Runway(float length, float width) {
     kit.Box({width, 1, length}, Color::Hex(0x3b3d40), {0, -0.5f, 0});
     // The shoulders as a frame round the tarmac, not a slab under it: a slab
     // would be drawn over the whole runway's area and then hidden again.
+    // Their top stands a little over the levelled ground (0.3 under the
+    // tarmac), not level with it, where the two flickered through each other.
     constexpr float kShoulder = 8;
     const Color shoulder = Color::Hex(0x8c8a7e);
     for (float side : {-1.0f, 1.0f}) {
-        kit.Box({kShoulder, 0.8f, length + 2 * kShoulder}, shoulder, {side * (width + kShoulder) * 0.5f, -0.7f, 0});
-        kit.Box({width, 0.8f, kShoulder}, shoulder, {0, -0.7f, side * (length + kShoulder) * 0.5f});
+        kit.Box({kShoulder, 0.95f, length + 2 * kShoulder}, shoulder, {side * (width + kShoulder) * 0.5f, -0.625f, 0});
+        kit.Box({width, 0.95f, kShoulder}, shoulder, {0, -0.625f, side * (length + kShoulder) * 0.5f});
     }
     // Centre-line dashes, threshold bars at both ends.
     for (float z = -length * 0.5f + 120; z < length * 0.5f - 120; z += 60)
