@@ -279,7 +279,9 @@ void main() {
 #endif
 #endif
 #ifdef SPECULAR
-    vec3 h = normalize(uSunDirection + toEye / max(eyeDistance, 1e-4));
+    // Half way between the sun and the eye; scaled by the distance, the
+    // same direction without a division.
+    vec3 h = normalize(uSunDirection * max(eyeDistance, 1e-4) + toEye);
     rgb += uSunColor * uSpecular * Pow48(max(dot(n, h), 0.0));
 #endif
 
