@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -35,8 +36,9 @@
 namespace sky {
 namespace {
 
-// The software rasteriser's threads, unless the player set LP_NUM_THREADS.
-constexpr const char* kRasteriserThreads = "8";
+// The most threads the software rasteriser is asked for (never more than
+// the machine's cores), unless the player set LP_NUM_THREADS.
+constexpr unsigned kRasteriserThreads = 8;
 
 // A minimised or hidden window draws nothing anyone sees; a few frames a
 // second keep timers and sound going without using the machine.
@@ -311,7 +313,8 @@ bool WindowLoop::Open() {
     // of CPU a Gameplay frame with fifteen, 19 with eight, for 4.2 against
     // 4.4 ms a frame). Drivers that draw on a graphics card do not read it;
     // a player's own setting wins.
-    setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, kRasteriserThreads)).c_str(), 0);
     const bool userDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!HaveDisplay() && !userDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 
