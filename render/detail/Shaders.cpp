@@ -67,10 +67,6 @@ float FogFactor(float distance, float height) {
 }
 )";
 
-}  // namespace
-
-namespace {
-
 // What both stages of the world shader read: the material, the lights and
 // the object fog of the batch.
 constexpr const char* kWorldUniforms = R"(
@@ -150,9 +146,9 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
-#ifndef SMOOTH
-// The face's other two corners: every vertex of a flat face works out the
-// same face normal, so the face is lit here, once a corner.
+#if !defined(SMOOTH) && defined(WAVES)
+// The face's other two corners, moved by the swell as this one is, so every
+// corner of a flat face works out the same face normal.
 layout(location = 7) in vec3 aCornerB;
 layout(location = 8) in vec3 aCornerC;
 #endif

@@ -313,8 +313,8 @@ void WorldPass::SkyCells(const View& v, const Matrix4x4& toWorld, int across, in
     // A cell whose four corners all look onto the floor lies on it whole
     // (what a view meets on a square of a plane nearer than the farthest
     // view is a convex patch), so none of its pixels is sky: left out.
-    std::vector<std::uint32_t> cells;
-    cells.reserve(static_cast<std::size_t>(across * up * 6));
+    std::vector<std::uint32_t>& cells = skyScratch_;
+    cells.clear();
     for (int row = 0; row < up; ++row)
         for (int col = 0; col < across; ++col) {
             const auto at = [&](int c, int r) { return static_cast<std::uint32_t>(r * columns + c); };
@@ -323,7 +323,7 @@ void WorldPass::SkyCells(const View& v, const Matrix4x4& toWorld, int across, in
             cells.insert(cells.end(), {a, b, c, a, c, d});
         }
     if (cells == skyIndices_) return;
-    skyIndices_ = std::move(cells);
+    skyIndices_.swap(cells);
     glBindVertexArray(skyVao_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyIndices_.size() * sizeof(std::uint32_t)),

@@ -113,6 +113,7 @@ private:
     GLuint emptyVao_ = 0;
     GLuint skyVao_ = 0, skyIbo_ = 0;
     std::vector<std::uint32_t> skyIndices_;  // as uploaded
+    std::vector<std::uint32_t> skyScratch_;  // this frame's, before they are compared
     std::vector<char> skyFloor_;             // per corner: looks onto the floor
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;

@@ -19,7 +19,7 @@ void FrameProfileReadout::Update() {
     if (asked_) {
         asked_ = false;
         FrameProfile::SetMeasuring(false);
-        if (FrameProfile::Last().measured) shown_ = FrameProfile::Last();
+        if (FrameProfile::Last().measured) shown_ = Lines(FrameProfile::Last(), Screen::width() * Screen::height());
     }
     if (++frames_ >= kEveryFrames) {
         frames_ = 0;
@@ -53,7 +53,7 @@ void FrameProfileReadout::LateUpdate() {
     const float row = static_cast<float>(style.fontSize) * 1.3f;
     // Below the frame-time readout's large figures.
     float top = static_cast<float>(h) * 0.11f;
-    for (const std::string& text : Lines(shown_, w * h)) {
+    for (const std::string& text : shown_) {
         OverlayLabel::Draw(Rect(static_cast<float>(w) * 0.01f, top, static_cast<float>(w) * 0.6f, row), text, style);
         top += row;
     }

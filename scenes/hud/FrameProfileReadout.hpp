@@ -25,7 +25,7 @@ public:
 private:
     int frames_ = 0;
     bool asked_ = false;
-    FrameProfile shown_;
+    std::vector<std::string> shown_;  // from the last measured frame
 };
 
 }  // namespace sky
